@@ -1,0 +1,13 @@
+#include <cstdio>
+
+#include "driver/arrays.h"
+#include "driver/input.h"
+#include "driver/phases.h"
+
+int main() {
+  seedFromClock();
+  const spanArrays arrays = allocateArrays(kElementCount);
+  runPhases(arrays, stdout);
+  // The arrays are not released: the process exit returns the memory anyway.
+  return 0;
+}

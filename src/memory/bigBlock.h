@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+// Heap blocks for the multi-gigabyte arrays and the stack. A block of 4 KiB
+// pages costs one page fault and one TLB entry per page; on an 8 GiB array
+// that is two million faults, so large blocks ask for transparent huge pages.
+
+// Returns a block of at least `bytes` bytes that std::free releases, or
+// nullptr when the allocation fails. Blocks of kHugePageBytes or more are
+// aligned to kHugePageBytes and advised to use huge pages where the platform
+// has them (madvise MADV_HUGEPAGE); elsewhere they are plain malloc blocks.
+// Nothing is committed: pages are backed on first touch.
+// bytes == 0 returns a unique non-null block. Cost: one allocation call.
+void* allocateBlock(std::size_t bytes);
+
+// Backs every page of [block, block + bytes) now, by writing a zero byte to
+// each page, so that no later phase pays for the page faults. Precondition:
+// the range is writable memory whose contents may be overwritten.
+// Cost: one page fault per page (per huge page where granted).
+void commitBlock(void* block, std::size_t bytes);
+
+// Prints "temperature-spans: cannot allocate <what>: <bytes> bytes" as one
+// line on standard error and ends the process with status 1.
+[[noreturn]] void exitAllocationFailure(const char* what, std::size_t bytes);
+
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;

@@ -1,0 +1,20 @@
+#include "memory/physicalMemory.h"
+
+#if defined(__unix__)
+#include <unistd.h>
+#endif
+
+std::uint64_t physicalMemoryBytes() {
+#if defined(__unix__) && defined(_SC_PHYS_PAGES)
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && page > 0) {
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page);
+  }
+#endif
+  return 0;
+}
+
+bool fitsInPhysicalMemory(std::uint64_t needed, std::uint64_t physical) {
+  return physical == 0 || needed <= physical;
+}

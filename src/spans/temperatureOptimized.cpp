@@ -1,0 +1,23 @@
+#include "spans/temperature.h"
+
+#include <cstdlib>
+
+#include "stack/stackF.h"
+
+void temperatureOptimized(const std::int32_t* __restrict arr, std::int32_t n,
+                          std::int32_t* __restrict result) {
+  // Every index is pushed exactly once, so n entries always suffice; half of
+  // n would overflow on any non-increasing run longer than n / 2.
+  const stackPtr s = stackInit(n > 0 ? n : 0);
+  for (std::int32_t i = 0; i < n; ++i) {
+    // Entries strictly colder than arr[i] can never stop a later walk:
+    // arr[i] stops it first. Equal values stay and stop it as the walk does.
+    while (s->top >= 0 && arr[top(s)] < arr[i]) {
+      --s->top;
+    }
+    result[i] = s->top < 0 ? i : i - top(s) - 1;
+    push(s, i);
+  }
+  std::free(s->data);
+  std::free(s);
+}

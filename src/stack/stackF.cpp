@@ -1,0 +1,33 @@
+#include "stack/stackF.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "memory/bigBlock.h"
+
+stackPtr stackInit(std::int32_t n) {
+  const auto s = static_cast<stackPtr>(std::malloc(sizeof(stack)));
+  if (s == nullptr) {
+    exitAllocationFailure("the stack record", sizeof(stack));
+  }
+  // 64-bit size arithmetic: n * 4 overflows 32 bits for n above 2^29.
+  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(rec);
+  s->data = static_cast<recPtr>(allocateBlock(bytes));
+  if (s->data == nullptr) {
+    std::free(s);
+    exitAllocationFailure("the stack block", bytes);
+  }
+  s->n = n;
+  s->top = -1;
+  return s;
+}
+
+void stackOverflowExit() {
+  std::perror("Overflow\n");
+  std::exit(2);
+}
+
+void stackUnderflowExit() {
+  std::perror("Underflow\n");
+  std::exit(3);
+}

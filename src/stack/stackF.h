@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+
+// A fixed-capacity stack of 32-bit integers in one heap block. Running out
+// of room or popping an empty stack is a programming error the caller cannot
+// recover from, so both end the process. The hot operations are inline:
+// the stack-based pass calls them once per element.
+
+using rec = std::int32_t;
+using recPtr = rec*;
+
+struct stack {
+  std::int32_t top;  // index of the top element in data; -1 when empty
+  recPtr data;       // n elements, owned by the record
+  std::int32_t n;    // capacity in elements, fixed at creation
+};
+using stackPtr = stack*;
+
+// Creates an empty stack (top == -1) of capacity n. Precondition: n >= 0.
+// The caller owns the result and releases it with std::free, the block
+// `data` first and the record second. When the record or the block cannot
+// be allocated, prints which and how many bytes on standard error and ends
+// the process with status 1. Cost: two allocations; the block's pages are
+// only backed as the stack grows into them.
+stackPtr stackInit(std::int32_t n);
+
+// Ends the process after passing "Overflow\n" to perror, with status 2.
+[[noreturn]] void stackOverflowExit();
+
+// Ends the process after passing "Underflow\n" to perror, with status 3.
+[[noreturn]] void stackUnderflowExit();
+
+// Places r on top. On a full stack (top == n - 1) ends the process through
+// stackOverflowExit, leaving the stack as it was. Constant time.
+inline void push(stackPtr s, rec r) {
+  const std::int32_t above = s->top + 1;
+  if (above == s->n) {
+    stackOverflowExit();
+  }
+  // The element goes in before top is raised; storing top last also lets the
+  // compiler keep the new top in a register instead of reloading it after
+  // the element store, which it cannot prove does not alias top.
+  s->data[above] = r;
+  s->top = above;
+}
+
+// Removes and returns the top element. On an empty stack ends the process
+// through stackUnderflowExit. Constant time.
+inline rec pop(stackPtr s) {
+  if (s->top == -1) {
+    stackUnderflowExit();
+  }
+  const rec temp = s->data[s->top];
+  --s->top;
+  return temp;
+}
+
+// 1 when the stack holds no element, 0 otherwise. Constant time.
+inline std::int32_t stackEmpty(stackPtr s) { return s->top == -1 ? 1 : 0; }
+
+// The top element, left in place. Precondition: the stack is not empty
+// (unchecked). Constant time.
+inline rec top(stackPtr s) { return s->data[s->top]; }
