@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstddef>
+#include <cstdlib>
+
+#include "sanitizers.h"
+#include "stack/stackF.h"
+
+// The record's layout is part of the module's interface.
+static_assert(offsetof(stack, top) < offsetof(stack, data), "top comes first");
+static_assert(offsetof(stack, data) < offsetof(stack, n), "n comes last");
+
+namespace {
+
+// Owns one stack per test and releases it as the module's users must:
+// the block first, then the record.
+class StackTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    if (s != nullptr) {
+      std::free(s->data);
+      std::free(s);
+    }
+  }
+  stackPtr s = nullptr;
+};
+
+using StackDeathTest = StackTest;
+
+}  // namespace
+
+TEST_F(StackTest, StartsEmptyWithTheRequestedCapacity) {
+  s = stackInit(5);
+  EXPECT_EQ(s->top, -1);
+  EXPECT_EQ(s->n, 5);
+  EXPECT_NE(s->data, nullptr);
+  EXPECT_EQ(stackEmpty(s), 1);
+}
+
+TEST_F(StackTest, PopsInReverseOrderOfPushes) {
+  s = stackInit(4);
+  push(s, 7);
+  push(s, 9);
+  EXPECT_EQ(top(s), 9);
+  EXPECT_EQ(stackEmpty(s), 0);
+  EXPECT_EQ(pop(s), 9);
+  EXPECT_EQ(top(s), 7);
+  EXPECT_EQ(pop(s), 7);
+  EXPECT_EQ(stackEmpty(s), 1);
+  EXPECT_EQ(s->top, -1);
+}
+
+TEST_F(StackTest, TopAndStackEmptyChangeNothing) {
+  s = stackInit(3);
+  push(s, -4);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(top(s), -4);
+    EXPECT_EQ(stackEmpty(s), 0);
+  }
+  EXPECT_EQ(s->top, 0);
+  EXPECT_EQ(s->data[0], -4);
+  EXPECT_EQ(pop(s), -4);
+}
+
+TEST_F(StackTest, HoldsExactlyItsCapacityAndRefillsAfterPops) {
+  s = stackInit(3);
+  for (rec r = 1; r <= 3; ++r) push(s, r);
+  EXPECT_EQ(s->top, 2);
+  EXPECT_EQ(pop(s), 3);
+  push(s, 30);
+  EXPECT_EQ(s->data[0], 1);
+  EXPECT_EQ(s->data[1], 2);
+  EXPECT_EQ(s->data[2], 30);
+}
+
+TEST_F(StackTest, CapacityZeroIsEmptyAndFullAtOnce) {
+  s = stackInit(0);
+  EXPECT_EQ(stackEmpty(s), 1);
+  EXPECT_EQ(s->n, 0);
+  EXPECT_EXIT(push(s, 1), testing::ExitedWithCode(2), "^Overflow\n: ");
+}
+
+// perror appends ": <text of errno>\n" after the message's own newline.
+TEST_F(StackDeathTest, PushOntoAFullStackExitsWithStatus2) {
+  s = stackInit(2);
+  push(s, 1);
+  push(s, 2);
+  EXPECT_EXIT(push(s, 3), testing::ExitedWithCode(2), "^Overflow\n: ");
+  // The failed push happened in the child; here the stack is intact.
+  EXPECT_EQ(s->top, 1);
+}
+
+TEST_F(StackDeathTest, PopFromAFreshStackExitsWithStatus3) {
+  s = stackInit(2);
+  EXPECT_EXIT(pop(s), testing::ExitedWithCode(3), "^Underflow\n: ");
+}
+
+TEST_F(StackDeathTest, PopAfterEmptyingExitsWithStatus3) {
+  s = stackInit(1);
+  push(s, 5);
+  EXPECT_EQ(pop(s), 5);
+  EXPECT_EXIT(pop(s), testing::ExitedWithCode(3), "^Underflow\n: ");
+}
+
+TEST(StackAllocationDeathTest, UnallocatableBlockExitsWithStatus1) {
+  if (SPANS_UNDER_ASAN) {
+    GTEST_SKIP() << "an address-space cap breaks AddressSanitizer";
+  }
+  auto capAndInit = [] {
+    const rlimit cap{rlim_t{1} << 30, rlim_t{1} << 30};
+    setrlimit(RLIMIT_AS, &cap);
+    stackInit(2147483647);
+  };
+  EXPECT_EXIT(capAndInit(), testing::ExitedWithCode(1),
+              "^temperature-spans: cannot allocate the stack block: 8589934588 bytes\n$");
+}

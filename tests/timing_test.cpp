@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "driver/timing.h"
+
+namespace {
+
+std::timespec at(std::time_t sec, long nsec) {
+  std::timespec t{};
+  t.tv_sec = sec;
+  t.tv_nsec = nsec;
+  return t;
+}
+
+struct DeltaCase {
+  const char* name;
+  std::timespec start;
+  std::timespec end;
+  std::time_t sec;
+  long nsec;
+  double seconds;
+};
+
+const DeltaCase kDeltaCases[] = {
+    {"BorrowsANanosecondSecond", at(5, 900000000), at(6, 100000000), 0, 200000000, 0.2},
+    {"EqualValuesGiveZero", at(5, 100000000), at(5, 100000000), 0, 0, 0.0},
+    {"EqualNanosecondsNeedNoBorrow", at(5, 100000000), at(7, 100000000), 2, 0, 2.0},
+    {"NoBorrowWhenEndNanosecondsAreLarger", at(1, 1), at(3, 999999999), 2, 999999998, 2.999999998},
+    // A clock stepped backwards is reported as it is, negative.
+    {"BackwardsStepIsNegative", at(6, 100000000), at(5, 900000000), -1, 800000000, -0.2},
+    {"CalendarSizedSeconds", at(1766000000, 999999999), at(1766000090, 0), 89, 1, 89.000000001},
+};
+
+class DeltaT : public testing::TestWithParam<DeltaCase> {};
+
+TEST_P(DeltaT, GivesTheNormalisedDifference) {
+  const DeltaCase& c = GetParam();
+  const std::timespec d = deltaT(c.start, c.end);
+  EXPECT_EQ(d.tv_sec, c.sec);
+  EXPECT_EQ(d.tv_nsec, c.nsec);
+  EXPECT_DOUBLE_EQ(toDouble(d), c.seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeltaT, testing::ValuesIn(kDeltaCases),
+                         [](const testing::TestParamInfo<DeltaCase>& testInfo) { return testInfo.param.name; });
+
+TEST(ToDouble, AddsNanosecondsAsFractionsOfASecond) {
+  EXPECT_DOUBLE_EQ(toDouble(at(3, 250000000)), 3.25);
+  EXPECT_DOUBLE_EQ(toDouble(at(0, 1)), 1e-9);
+  EXPECT_DOUBLE_EQ(toDouble(at(0, 0)), 0.0);
+}
+
+TEST(WallClockNow, ReadsTheCalendarClock) {
+  // A monotonic clock would count from boot, far from the calendar time.
+  const std::time_t before = std::time(nullptr);
+  const std::timespec now = wallClockNow();
+  const std::time_t after = std::time(nullptr);
+  EXPECT_GE(now.tv_sec, before - 1);
+  EXPECT_LE(now.tv_sec, after + 1);
+  EXPECT_GE(now.tv_nsec, 0);
+  EXPECT_LT(now.tv_nsec, 1000000000);
+}
+
+}  // namespace
