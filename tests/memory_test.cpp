@@ -18,7 +18,9 @@ TEST(AllocateBlock, LargeBlocksAreHugePageAlignedAndWritable) {
   const std::size_t bytes = 3 * kHugePageBytes + 12;
   auto* block = static_cast<unsigned char*>(allocateBlock(bytes));
   ASSERT_NE(block, nullptr);
+#if !defined(SPANS_NO_HUGE_PAGES)
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePageBytes, 0u);
+#endif
   std::memset(block, 0xAB, bytes);
   EXPECT_EQ(block[bytes - 1], 0xAB);
   std::free(block);

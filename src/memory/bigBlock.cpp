@@ -32,7 +32,7 @@ void* allocateBlock(std::size_t bytes) {
     // malloc(0) may legally return nullptr, which would read as a failure.
     return std::malloc(bytes == 0 ? 1 : bytes);
   }
-#if defined(__unix__) && defined(MADV_HUGEPAGE)
+#if defined(__unix__) && defined(MADV_HUGEPAGE) && !defined(SPANS_NO_HUGE_PAGES)
   // Rounding up to whole huge pages lets the last, partial one be huge too.
   if (bytes > SIZE_MAX - kHugePageBytes) {
     return nullptr;

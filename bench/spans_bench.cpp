@@ -1,0 +1,98 @@
+// How each pass's cost grows with n on the input shapes where the two passes
+// differ. Arrays come from the program's own allocator (committed, huge
+// pages), so the timed loops measure the passes, not page faults.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "driver/arrays.h"
+#include "driver/input.h"
+#include "spans/temperature.h"
+
+namespace {
+
+enum class Shape { Random, Rising, NonIncreasing, AllEqual };
+
+void makeInput(Shape shape, std::int32_t* arr, std::int32_t n) {
+  switch (shape) {
+    case Shape::Random:
+      std::srand(1);
+      fillRandom(arr, n);
+      return;
+    case Shape::Rising:  // every walk goes back to the start: quadratic
+      for (std::int32_t i = 0; i < n; ++i) arr[i] = i;
+      return;
+    case Shape::NonIncreasing:  // nothing is ever discarded: the deepest stack
+      for (std::int32_t i = 0; i < n; ++i) arr[i] = n - i;
+      return;
+    case Shape::AllEqual:  // equal values stop walks and stay on the stack
+      for (std::int32_t i = 0; i < n; ++i) arr[i] = 60;
+      return;
+  }
+}
+
+void reportPerElement(benchmark::State& state, std::int32_t n) {
+  state.SetComplexityN(n);
+  state.counters["per_element"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+using Pass = void (*)(const std::int32_t*, std::int32_t, std::int32_t*);
+
+// One indirect call per whole pass; the per-element loops are untouched.
+void BM_Pass(benchmark::State& state, Pass pass, Shape shape) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spanArrays arrays = allocateArrays(n);
+  makeInput(shape, arrays.arr, n);
+  for (auto _ : state) {
+    pass(arrays.arr, n, arrays.result);
+    benchmark::DoNotOptimize(arrays.result);
+    benchmark::ClobberMemory();
+  }
+  reportPerElement(state, n);
+  releaseArrays(arrays);
+}
+
+void BM_FillRandom(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spanArrays arrays = allocateArrays(n);
+  for (auto _ : state) {
+    fillRandom(arrays.arr, n);
+    benchmark::DoNotOptimize(arrays.arr);
+    benchmark::ClobberMemory();
+  }
+  reportPerElement(state, n);
+  releaseArrays(arrays);
+}
+
+constexpr std::int64_t kSmallest = 1 << 10;
+constexpr std::int64_t kLargest = 1 << 24;
+// Rising input costs the backward scan n^2 / 2 comparisons: 2^15 is ~0.5 s.
+constexpr std::int64_t kLargestQuadratic = 1 << 15;
+
+void linearSizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(4)->Range(kSmallest, kLargest)->Complexity()->Unit(benchmark::kMicrosecond);
+}
+
+void quadraticSizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(2)->Range(kSmallest, kLargestQuadratic)->Complexity()->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FillRandom)->Apply(linearSizes);
+
+BENCHMARK_CAPTURE(BM_Pass, Unoptimized_Random, temperatureUnoptimized, Shape::Random)->Apply(linearSizes);
+BENCHMARK_CAPTURE(BM_Pass, Unoptimized_Rising, temperatureUnoptimized, Shape::Rising)->Apply(quadraticSizes);
+BENCHMARK_CAPTURE(BM_Pass, Unoptimized_NonIncreasing, temperatureUnoptimized, Shape::NonIncreasing)->Apply(linearSizes);
+BENCHMARK_CAPTURE(BM_Pass, Unoptimized_AllEqual, temperatureUnoptimized, Shape::AllEqual)->Apply(linearSizes);
+
+BENCHMARK_CAPTURE(BM_Pass, Optimized_Random, temperatureOptimized, Shape::Random)->Apply(linearSizes);
+BENCHMARK_CAPTURE(BM_Pass, Optimized_Rising, temperatureOptimized, Shape::Rising)->Apply(linearSizes);
+BENCHMARK_CAPTURE(BM_Pass, Optimized_NonIncreasing, temperatureOptimized, Shape::NonIncreasing)->Apply(linearSizes);
+BENCHMARK_CAPTURE(BM_Pass, Optimized_AllEqual, temperatureOptimized, Shape::AllEqual)->Apply(linearSizes);
+
+BENCHMARK_MAIN();
