@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -15,23 +16,39 @@ namespace {
 
 enum class Shape { Random, Rising, NonIncreasing, AllEqual };
 
-void makeInput(Shape shape, std::int32_t* arr, std::int32_t n) {
-  switch (shape) {
-    case Shape::Random:
-      std::srand(1);
-      fillRandom(arr, n);
-      return;
-    case Shape::Rising:  // every walk goes back to the start: quadratic
-      for (std::int32_t i = 0; i < n; ++i) arr[i] = i;
-      return;
-    case Shape::NonIncreasing:  // nothing is ever discarded: the deepest stack
-      for (std::int32_t i = 0; i < n; ++i) arr[i] = n - i;
-      return;
-    case Shape::AllEqual:  // equal values stop walks and stay on the stack
-      for (std::int32_t i = 0; i < n; ++i) arr[i] = 60;
-      return;
+// Fills `copies` consecutive arrays of n elements. Random copies differ from
+// each other; the other shapes repeat.
+void makeInput(Shape shape, std::int32_t* arr, std::int32_t n, std::int32_t copies) {
+  if (shape == Shape::Random) {
+    std::srand(1);
+    fillRandom(arr, n * copies);
+    return;
+  }
+  for (std::int32_t copy = 0; copy < copies; ++copy) {
+    std::int32_t* const a = arr + static_cast<std::ptrdiff_t>(copy) * n;
+    for (std::int32_t i = 0; i < n; ++i) {
+      switch (shape) {
+        case Shape::Rising:  // every walk goes back to the start: quadratic
+          a[i] = i;
+          break;
+        case Shape::NonIncreasing:  // nothing is ever discarded: the deepest stack
+          a[i] = n - i;
+          break;
+        default:  // all equal: equal values stop walks and stay on the stack
+          a[i] = 60;
+          break;
+      }
+    }
   }
 }
+
+// A branch predictor replays a small array it has seen a few thousand times,
+// which makes random input look as cheap as sorted input. Small sizes
+// therefore cycle through distinct copies adding up to kPoolElements, more
+// than the predictor can remember, yet within the last-level cache.
+constexpr std::int32_t kPoolElements = 1 << 20;
+
+std::int32_t copiesFor(std::int32_t n) { return n >= kPoolElements ? 1 : kPoolElements / n; }
 
 void reportPerElement(benchmark::State& state, std::int32_t n) {
   state.SetComplexityN(n);
@@ -45,12 +62,15 @@ using Pass = void (*)(const std::int32_t*, std::int32_t, std::int32_t*);
 // One indirect call per whole pass; the per-element loops are untouched.
 void BM_Pass(benchmark::State& state, Pass pass, Shape shape) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const spanArrays arrays = allocateArrays(n);
-  makeInput(shape, arrays.arr, n);
+  const std::int32_t copies = copiesFor(n);
+  const spanArrays arrays = allocateArrays(n * copies);
+  makeInput(shape, arrays.arr, n, copies);
+  std::int32_t copy = 0;
   for (auto _ : state) {
-    pass(arrays.arr, n, arrays.result);
+    pass(arrays.arr + static_cast<std::ptrdiff_t>(copy) * n, n, arrays.result);
     benchmark::DoNotOptimize(arrays.result);
     benchmark::ClobberMemory();
+    copy = copy + 1 == copies ? 0 : copy + 1;
   }
   reportPerElement(state, n);
   releaseArrays(arrays);

@@ -21,10 +21,6 @@ std::size_t pageBytes() {
   return 4096;
 }
 
-std::size_t roundUp(std::size_t bytes, std::size_t multiple) {
-  return (bytes + multiple - 1) / multiple * multiple;
-}
-
 }  // namespace
 
 void* allocateBlock(std::size_t bytes) {
@@ -37,7 +33,7 @@ void* allocateBlock(std::size_t bytes) {
   if (bytes > SIZE_MAX - kHugePageBytes) {
     return nullptr;
   }
-  const std::size_t rounded = roundUp(bytes, kHugePageBytes);
+  const std::size_t rounded = (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
   void* block = nullptr;
   if (posix_memalign(&block, kHugePageBytes, rounded) != 0) {
     return nullptr;
