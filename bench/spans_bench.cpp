@@ -98,21 +98,32 @@ void linearSizes(benchmark::internal::Benchmark* b) {
 }
 
 void quadraticSizes(benchmark::internal::Benchmark* b) {
-  b->RangeMultiplier(2)->Range(kSmallest, kLargestQuadratic)->Complexity()->Unit(benchmark::kMicrosecond);
+  b->RangeMultiplier(2)
+      ->Range(kSmallest, kLargestQuadratic)
+      ->Complexity()
+      ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
 
 BENCHMARK(BM_FillRandom)->Apply(linearSizes);
 
-BENCHMARK_CAPTURE(BM_Pass, Unoptimized_Random, temperatureUnoptimized, Shape::Random)->Apply(linearSizes);
-BENCHMARK_CAPTURE(BM_Pass, Unoptimized_Rising, temperatureUnoptimized, Shape::Rising)->Apply(quadraticSizes);
-BENCHMARK_CAPTURE(BM_Pass, Unoptimized_NonIncreasing, temperatureUnoptimized, Shape::NonIncreasing)->Apply(linearSizes);
-BENCHMARK_CAPTURE(BM_Pass, Unoptimized_AllEqual, temperatureUnoptimized, Shape::AllEqual)->Apply(linearSizes);
+BENCHMARK_CAPTURE(BM_Pass, Unoptimized_Random, temperatureUnoptimized, Shape::Random)
+    ->Apply(linearSizes);
+BENCHMARK_CAPTURE(BM_Pass, Unoptimized_Rising, temperatureUnoptimized, Shape::Rising)
+    ->Apply(quadraticSizes);
+BENCHMARK_CAPTURE(BM_Pass, Unoptimized_NonIncreasing, temperatureUnoptimized, Shape::NonIncreasing)
+    ->Apply(linearSizes);
+BENCHMARK_CAPTURE(BM_Pass, Unoptimized_AllEqual, temperatureUnoptimized, Shape::AllEqual)
+    ->Apply(linearSizes);
 
-BENCHMARK_CAPTURE(BM_Pass, Optimized_Random, temperatureOptimized, Shape::Random)->Apply(linearSizes);
-BENCHMARK_CAPTURE(BM_Pass, Optimized_Rising, temperatureOptimized, Shape::Rising)->Apply(linearSizes);
-BENCHMARK_CAPTURE(BM_Pass, Optimized_NonIncreasing, temperatureOptimized, Shape::NonIncreasing)->Apply(linearSizes);
-BENCHMARK_CAPTURE(BM_Pass, Optimized_AllEqual, temperatureOptimized, Shape::AllEqual)->Apply(linearSizes);
+BENCHMARK_CAPTURE(BM_Pass, Optimized_Random, temperatureOptimized, Shape::Random)
+    ->Apply(linearSizes);
+BENCHMARK_CAPTURE(BM_Pass, Optimized_Rising, temperatureOptimized, Shape::Rising)
+    ->Apply(linearSizes);
+BENCHMARK_CAPTURE(BM_Pass, Optimized_NonIncreasing, temperatureOptimized, Shape::NonIncreasing)
+    ->Apply(linearSizes);
+BENCHMARK_CAPTURE(BM_Pass, Optimized_AllEqual, temperatureOptimized, Shape::AllEqual)
+    ->Apply(linearSizes);
 
 BENCHMARK_MAIN();

@@ -1,3 +1,5 @@
+#include "driver/input.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,8 +7,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "driver/input.h"
 
 namespace {
 

@@ -23,13 +23,16 @@ class GuardedResult {
   static constexpr std::int32_t kSentinel = -777777;
   static constexpr std::size_t kGuard = 16;
 
-  Values run(Pass pass, const Values& arr) { return run(pass, arr, static_cast<std::int32_t>(arr.size())); }
+  Values run(Pass pass, const Values& arr) {
+    return run(pass, arr, static_cast<std::int32_t>(arr.size()));
+  }
 
   Values run(Pass pass, const Values& arr, std::int32_t n) {
     const std::size_t written = n > 0 ? static_cast<std::size_t>(n) : 0;
     buffer_.assign(written + 2 * kGuard, kSentinel);
     pass(arr.data(), n, buffer_.data() + kGuard);
-    return Values(buffer_.begin() + kGuard, buffer_.begin() + static_cast<std::ptrdiff_t>(kGuard + written));
+    return Values(buffer_.begin() + kGuard,
+                  buffer_.begin() + static_cast<std::ptrdiff_t>(kGuard + written));
   }
 
   bool guardsIntact() const {
@@ -80,11 +83,13 @@ TEST_P(KnownAnswers, MatchTheSpanCounts) {
   EXPECT_TRUE(guarded.guardsIntact());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothPasses, KnownAnswers, testing::Combine(testing::ValuesIn(kPasses), testing::ValuesIn(kKnownCases)),
-    [](const testing::TestParamInfo<KnownAnswers::ParamType>& testInfo) {
-      return std::string(std::get<0>(testInfo.param).name) + "_" + std::get<1>(testInfo.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(BothPasses, KnownAnswers,
+                         testing::Combine(testing::ValuesIn(kPasses),
+                                          testing::ValuesIn(kKnownCases)),
+                         [](const testing::TestParamInfo<KnownAnswers::ParamType>& testInfo) {
+                           return std::string(std::get<0>(testInfo.param).name) + "_" +
+                                  std::get<1>(testInfo.param).name;
+                         });
 
 class NonPositiveCount : public testing::TestWithParam<std::tuple<NamedPass, std::int32_t>> {};
 
@@ -100,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(BothPasses, NonPositiveCount,
                          [](const testing::TestParamInfo<NonPositiveCount::ParamType>& testInfo) {
                            const std::int32_t n = std::get<1>(testInfo.param);
                            return std::string(std::get<0>(testInfo.param).name) + "_" +
-                                  (n == 0 ? "Zero" : n == -1 ? "MinusOne" : "Int32Min");
+                                  (n == 0    ? "Zero"
+                                   : n == -1 ? "MinusOne"
+                                             : "Int32Min");
                          });
 
 // Both passes must agree element by element on every input.
@@ -148,7 +155,9 @@ const Shape kShapes[] = {
     {"LongFallThenRise", [](std::int32_t i, std::int32_t n) { return i < n / 4 * 3 ? -i : i; }},
     {"Sawtooth", [](std::int32_t i, std::int32_t) { return i % 37; }},
     {"ExtremesAlternating",
-     [](std::int32_t i, std::int32_t) { return i % 3 == 0 ? kMin : i % 3 == 1 ? kMax : 0; }},
+     [](std::int32_t i, std::int32_t) { return i % 3 == 0   ? kMin
+                                               : i % 3 == 1 ? kMax
+                                                            : 0; }},
 };
 
 class PassesAgreeOnShape : public testing::TestWithParam<std::tuple<Shape, std::int32_t>> {};
@@ -159,7 +168,8 @@ TEST_P(PassesAgreeOnShape, ElementByElement) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PassesAgreeOnShape,
-                         testing::Combine(testing::ValuesIn(kShapes), testing::Values(1, 2, 3, 1000, 10001)),
+                         testing::Combine(testing::ValuesIn(kShapes),
+                                          testing::Values(1, 2, 3, 1000, 10001)),
                          [](const testing::TestParamInfo<PassesAgreeOnShape::ParamType>& testInfo) {
                            return std::string(std::get<0>(testInfo.param).name) + "_" +
                                   std::to_string(std::get<1>(testInfo.param));
@@ -169,7 +179,8 @@ TEST(PassesOnRisingInput, CountEveryEarlierElement) {
   const Values arr = generated(5000, kShapes[0].valueAt);
   GuardedResult guarded;
   const Values result = guarded.run(temperatureOptimized, arr);
-  for (std::size_t i = 0; i < result.size(); ++i) ASSERT_EQ(result[i], static_cast<std::int32_t>(i));
+  for (std::size_t i = 0; i < result.size(); ++i)
+    ASSERT_EQ(result[i], static_cast<std::int32_t>(i));
 }
 
 }  // namespace

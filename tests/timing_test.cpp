@@ -1,8 +1,8 @@
+#include "driver/timing.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
-
-#include "driver/timing.h"
 
 namespace {
 
@@ -43,7 +43,9 @@ TEST_P(DeltaT, GivesTheNormalisedDifference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeltaT, testing::ValuesIn(kDeltaCases),
-                         [](const testing::TestParamInfo<DeltaCase>& testInfo) { return testInfo.param.name; });
+                         [](const testing::TestParamInfo<DeltaCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
 
 TEST(ToDouble, AddsNanosecondsAsFractionsOfASecond) {
   EXPECT_DOUBLE_EQ(toDouble(at(3, 250000000)), 3.25);
