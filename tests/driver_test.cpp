@@ -9,14 +9,10 @@
 
 #include "driver/arrays.h"
 #include "driver/phases.h"
+#include "report_format.h"
 #include "spans/temperature.h"
 
 namespace {
-
-const std::regex kReport(
-    "Potrebno za ulaz: -?[0-9]+\\.[0-9]{6}s\n"
-    "Neoptimizovano vrijeme: -?[0-9]+\\.[0-9]{6}s\n"
-    "Optimizovano vrijeme: -?[0-9]+\\.[0-9]{6}s\n");
 
 // Reads what has reached the file itself, not what sits in the stream's
 // buffer: only flushed output counts.
@@ -49,7 +45,7 @@ TEST_F(RunPhases, ReportsThreeFlushedLinesInOrder) {
   const spanArrays arrays = allocateArrays(5000);
   runPhases(arrays, out);
   const std::string text = flushedText(out);
-  EXPECT_TRUE(std::regex_match(text, kReport)) << text;
+  EXPECT_TRUE(std::regex_match(text, kReportLines)) << text;
   releaseArrays(arrays);
 }
 
@@ -71,7 +67,7 @@ TEST_F(RunPhases, LeavesTheSpanCountsOfFreshInput) {
 TEST_F(RunPhases, EmptyArraysStillReportEveryPhase) {
   const spanArrays arrays = allocateArrays(0);
   runPhases(arrays, out);
-  EXPECT_TRUE(std::regex_match(flushedText(out), kReport));
+  EXPECT_TRUE(std::regex_match(flushedText(out), kReportLines));
   releaseArrays(arrays);
 }
 

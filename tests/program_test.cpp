@@ -12,6 +12,7 @@
 #include <string>
 
 #include "memory/physicalMemory.h"
+#include "report_format.h"
 
 namespace {
 
@@ -87,11 +88,7 @@ TEST(Program, FullSizeRun) {
   ASSERT_TRUE(WIFEXITED(run.waitStatus)) << "ended by signal " << WTERMSIG(run.waitStatus);
   EXPECT_EQ(WEXITSTATUS(run.waitStatus), 0);
   EXPECT_EQ(run.err, "");
-  const std::regex report(
-      "Potrebno za ulaz: -?[0-9]+\\.[0-9]{6}s\n"
-      "Neoptimizovano vrijeme: -?[0-9]+\\.[0-9]{6}s\n"
-      "Optimizovano vrijeme: -?[0-9]+\\.[0-9]{6}s\n");
-  EXPECT_TRUE(std::regex_match(run.out, report)) << run.out;
+  EXPECT_TRUE(std::regex_match(run.out, kReportLines)) << run.out;
   std::printf("%s", run.out.c_str());
 }
 
