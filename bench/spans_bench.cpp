@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "driver/arrays.h"
 #include "driver/input.h"
@@ -104,26 +105,45 @@ void quadraticSizes(benchmark::internal::Benchmark* b) {
       ->Unit(benchmark::kMicrosecond);
 }
 
+struct NamedPass {
+  const char* name;
+  Pass pass;
+};
+
+struct NamedShape {
+  const char* name;
+  Shape shape;
+};
+
+const NamedPass kPasses[] = {{"Unoptimized", temperatureUnoptimized},
+                             {"Optimized", temperatureOptimized}};
+const NamedShape kShapes[] = {{"Random", Shape::Random},
+                              {"Rising", Shape::Rising},
+                              {"NonIncreasing", Shape::NonIncreasing},
+                              {"AllEqual", Shape::AllEqual}};
+
+// Every pass on every shape, named BM_Pass/<pass>_<shape>/<n>.
+void registerBenchmarks() {
+  benchmark::RegisterBenchmark("BM_FillRandom", BM_FillRandom)->Apply(linearSizes);
+  for (const NamedPass& p : kPasses) {
+    for (const NamedShape& s : kShapes) {
+      const bool quadratic = p.pass == temperatureUnoptimized && s.shape == Shape::Rising;
+      const std::string name = std::string("BM_Pass/") + p.name + "_" + s.name;
+      benchmark::RegisterBenchmark(name.c_str(), BM_Pass, p.pass, s.shape)
+          ->Apply(quadratic ? quadraticSizes : linearSizes);
+    }
+  }
+}
+
 }  // namespace
 
-BENCHMARK(BM_FillRandom)->Apply(linearSizes);
-
-BENCHMARK_CAPTURE(BM_Pass, Unoptimized_Random, temperatureUnoptimized, Shape::Random)
-    ->Apply(linearSizes);
-BENCHMARK_CAPTURE(BM_Pass, Unoptimized_Rising, temperatureUnoptimized, Shape::Rising)
-    ->Apply(quadraticSizes);
-BENCHMARK_CAPTURE(BM_Pass, Unoptimized_NonIncreasing, temperatureUnoptimized, Shape::NonIncreasing)
-    ->Apply(linearSizes);
-BENCHMARK_CAPTURE(BM_Pass, Unoptimized_AllEqual, temperatureUnoptimized, Shape::AllEqual)
-    ->Apply(linearSizes);
-
-BENCHMARK_CAPTURE(BM_Pass, Optimized_Random, temperatureOptimized, Shape::Random)
-    ->Apply(linearSizes);
-BENCHMARK_CAPTURE(BM_Pass, Optimized_Rising, temperatureOptimized, Shape::Rising)
-    ->Apply(linearSizes);
-BENCHMARK_CAPTURE(BM_Pass, Optimized_NonIncreasing, temperatureOptimized, Shape::NonIncreasing)
-    ->Apply(linearSizes);
-BENCHMARK_CAPTURE(BM_Pass, Optimized_AllEqual, temperatureOptimized, Shape::AllEqual)
-    ->Apply(linearSizes);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  registerBenchmarks();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
