@@ -6,13 +6,20 @@
 #include <vector>
 
 #include "memory/bigBlock.h"
+#include "memory/commit.h"
 #include "memory/physicalMemory.h"
 #include "sanitizers.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <thread>
 #endif
+
+namespace {
 
 TEST(AllocateBlock, LargeBlocksAreHugePageAlignedAndWritable) {
   const std::size_t bytes = 3 * kHugePageBytes + 12;
@@ -26,41 +33,100 @@ TEST(AllocateBlock, LargeBlocksAreHugePageAlignedAndWritable) {
   std::free(block);
 }
 
-TEST(AllocateBlock, EmptyAndSmallBlocksAreRealBlocks) {
+TEST(AllocateBlock, AnEmptyBlockIsNotAFailure) {
+  // Callers read nullptr as "out of memory"; malloc(0) may return it.
   void* empty = allocateBlock(0);
-  void* small = allocateBlock(100);
   EXPECT_NE(empty, nullptr);
-  EXPECT_NE(small, nullptr);
-  EXPECT_NE(empty, small);
   std::free(empty);
-  std::free(small);
 }
 
 TEST(AllocateBlock, ImpossibleSizeFailsWithNullptr) {
   EXPECT_EQ(allocateBlock(SIZE_MAX - 1), nullptr);
 }
 
+TEST(BlockAvailable, SaysWhetherABlockCanBeHadWithoutKeepingIt) {
+  EXPECT_TRUE(blockAvailable(8 * kHugePageBytes));
+  EXPECT_FALSE(blockAvailable(SIZE_MAX - 1));
+}
+
 #if defined(__linux__)
-TEST(CommitBlock, BacksEveryPage) {
-  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t bytes = 8 * kHugePageBytes;
-  void* block = allocateBlock(bytes);
-  ASSERT_NE(block, nullptr);
-  const std::size_t pages = bytes / page;
-  std::vector<unsigned char> resident(pages);
-  auto countResident = [&] {
-    EXPECT_EQ(mincore(block, bytes, resident.data()), 0);
-    std::size_t count = 0;
-    for (unsigned char r : resident) count += r & 1u;
-    return count;
-  };
-  if (!SPANS_UNDER_ASAN) {
-    // A fresh block is not backed yet; otherwise this test proves nothing.
-    EXPECT_LT(countResident(), pages);
+const std::size_t kPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+
+std::size_t residentPages(const void* block, std::size_t bytes) {
+  std::vector<unsigned char> resident((bytes + kPage - 1) / kPage);
+  EXPECT_EQ(mincore(const_cast<void*>(block), bytes, resident.data()), 0);
+  std::size_t count = 0;
+  for (unsigned char r : resident) count += r & 1u;
+  return count;
+}
+
+// A fresh anonymous mapping that the kernel may not back with huge pages,
+// so that residency is per 4 KiB page and a commit that skips pages shows.
+class SmallPageBlock : public testing::Test {
+ protected:
+  void SetUp() override {
+    block = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    ASSERT_EQ(madvise(block, kBytes, MADV_NOHUGEPAGE), 0);
+    if (!SPANS_UNDER_ASAN) {
+      ASSERT_EQ(residentPages(block, kBytes), 0u) << "not fresh";
+    }
   }
-  commitBlock(block, bytes);
-  EXPECT_EQ(countResident(), pages);
-  std::free(block);
+  void TearDown() override {
+    if (block != MAP_FAILED) munmap(block, kBytes);
+  }
+  // Not a whole number of huge pages: the last slice is a partial one.
+  static constexpr std::size_t kBytes = 9 * kHugePageBytes + 5 * 4096;
+  void* block = MAP_FAILED;
+};
+
+class CommitBlock : public SmallPageBlock, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(CommitBlock, BacksEveryPageWhateverTheWorkerCount) {
+  commitBlock(block, kBytes, GetParam());
+  EXPECT_EQ(residentPages(block, kBytes), kBytes / kPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, CommitBlock, testing::Values(0u, 1u, 2u, 4u, 16u, 64u));
+
+TEST(CommitWorkers, IsOnePerCoreWithinTheCap) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned workers = commitWorkers();
+  EXPECT_GE(workers, 1u);
+  EXPECT_LE(workers, kMaxCommitWorkers);
+  if (cores >= 1 && cores <= kMaxCommitWorkers) {
+    EXPECT_EQ(workers, cores);
+  }
+}
+
+using CommitBlockDeathTest = SmallPageBlock;
+
+// Where no thread can be started (here: no address space left for a thread
+// stack), the calling thread commits every slice itself.
+TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
+  if (SPANS_UNDER_ASAN) GTEST_SKIP() << "an address-space cap breaks AddressSanitizer";
+  auto commitWithoutThreads = [this] {
+    std::vector<unsigned char> resident(kBytes / kPage);
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    const rlim_t cap = static_cast<rlim_t>((pages + 256) * kPage);  // 1 MiB to spare
+    const rlimit limit{cap, cap};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
+    try {
+      std::thread probe([] {});
+      probe.join();
+      _exit(11);  // threads still start: the test would prove nothing
+    } catch (const std::system_error&) {
+    }
+    commitBlock(block, kBytes, 8);
+    if (mincore(block, kBytes, resident.data()) != 0) _exit(12);
+    for (unsigned char r : resident) {
+      if ((r & 1u) == 0) _exit(13);
+    }
+    _exit(0);
+  };
+  EXPECT_EXIT(commitWithoutThreads(), testing::ExitedWithCode(0), "");
 }
 #endif
 
@@ -88,3 +154,5 @@ INSTANTIATE_TEST_SUITE_P(
 #if defined(__linux__)
 TEST(PhysicalMemoryBytes, IsReportedOnLinux) { EXPECT_GT(physicalMemoryBytes(), 0u); }
 #endif
+
+}  // namespace

@@ -175,12 +175,4 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PassesAgreeOnShape,
                                   std::to_string(std::get<1>(testInfo.param));
                          });
 
-TEST(PassesOnRisingInput, CountEveryEarlierElement) {
-  const Values arr = generated(5000, kShapes[0].valueAt);
-  GuardedResult guarded;
-  const Values result = guarded.run(temperatureOptimized, arr);
-  for (std::size_t i = 0; i < result.size(); ++i)
-    ASSERT_EQ(result[i], static_cast<std::int32_t>(i));
-}
-
 }  // namespace

@@ -1,17 +1,24 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 
-#include "memory/physicalMemory.h"
+#include "driver/memoryCheck.h"
+#include "driver/phases.h"
+#include "memory/memoryRoom.h"
 #include "report_format.h"
 
 namespace {
@@ -20,6 +27,15 @@ struct Outcome {
   int waitStatus = 0;
   std::string out;
   std::string err;
+  double seconds = 0;
+};
+
+struct Launch {
+  rlim_t addressSpaceCap = 0;     // RLIMIT_AS for the program; 0: none
+  const char* stdoutPath = nullptr;  // nullptr: a captured file
+  // Makes the program the out-of-memory killer's first choice, should a
+  // test's staging go wrong, rather than the test or the memory it holds.
+  bool firstToBeKilled = true;
 };
 
 std::string slurp(const std::string& path) {
@@ -30,18 +46,25 @@ std::string slurp(const std::string& path) {
 }
 
 // Runs the built program with no arguments, its standard output and error
-// captured in files; a non-zero cap limits its address space (RLIMIT_AS).
-Outcome runProgram(rlim_t addressSpaceCap) {
+// captured in files (or standard output sent where the launch says).
+Outcome runProgram(const Launch& launch) {
   char outPath[] = "/tmp/spans-out-XXXXXX";
   char errPath[] = "/tmp/spans-err-XXXXXX";
-  const int outFd = mkstemp(outPath);
+  const int capturedOut = mkstemp(outPath);
   const int errFd = mkstemp(errPath);
-  EXPECT_GE(outFd, 0);
+  EXPECT_GE(capturedOut, 0);
   EXPECT_GE(errFd, 0);
+  const int outFd =
+      launch.stdoutPath == nullptr ? capturedOut : open(launch.stdoutPath, O_WRONLY);
+  EXPECT_GE(outFd, 0);
+  const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    if (addressSpaceCap != 0) {
-      const rlimit cap{addressSpaceCap, addressSpaceCap};
+    if (launch.firstToBeKilled) {
+      std::ofstream("/proc/self/oom_score_adj") << 1000;
+    }
+    if (launch.addressSpaceCap != 0) {
+      const rlimit cap{launch.addressSpaceCap, launch.addressSpaceCap};
       if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(126);
     }
     dup2(outFd, STDOUT_FILENO);
@@ -52,7 +75,9 @@ Outcome runProgram(rlim_t addressSpaceCap) {
   Outcome outcome;
   EXPECT_GT(child, 0);
   EXPECT_EQ(waitpid(child, &outcome.waitStatus, 0), child);
-  close(outFd);
+  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (outFd != capturedOut) close(outFd);
+  close(capturedOut);
   close(errFd);
   outcome.out = slurp(outPath);
   outcome.err = slurp(errPath);
@@ -61,35 +86,132 @@ Outcome runProgram(rlim_t addressSpaceCap) {
   return outcome;
 }
 
-constexpr std::uint64_t kArrayBytes = 8589934588u;
+std::string describe(int waitStatus) {
+  if (WIFSIGNALED(waitStatus)) return "ended by signal " + std::to_string(WTERMSIG(waitStatus));
+  return "exited with " + std::to_string(WEXITSTATUS(waitStatus));
+}
 
-TEST(Program, RefusesCleanlyUnderAddressSpaceLimit) {
-  const Outcome run = runProgram(rlim_t{1} << 30);
-  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << "ended by signal " << WTERMSIG(run.waitStatus);
+// Why the program would refuse to run at full size on this machine now, or
+// nothing: the same check the program makes.
+std::optional<std::string> fullSizeShortfall() {
+  const std::uint64_t needed = runBytesNeeded(kElementCount);
+  const std::optional<memoryLimit> limit = memoryShortfall(needed);
+  if (!limit) return std::nullopt;
+  return "a full-size run needs " + std::to_string(needed) + " bytes; " + limit->source +
+         " leaves " + std::to_string(limit->bytes);
+}
+
+const std::regex kMemoryRefusal(
+    "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+    "needed, [0-9]+ available \\((physical memory|MemAvailable in /proc/meminfo|the cgroup "
+    "memory limit of [^)]+)\\)\n");
+
+TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
+  Launch launch;
+  launch.addressSpaceCap = rlim_t{1} << 30;
+  const Outcome run = runProgram(launch);
+  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
   EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
   EXPECT_EQ(run.out, "");
-  // Where physical memory is short, the refusal comes before any allocation.
-  const std::string expected = fitsInPhysicalMemory(2 * kArrayBytes, physicalMemoryBytes())
-                                   ? "temperature-spans: cannot allocate the temperature array: "
-                                     "8589934588 bytes\n"
-                                   : "temperature-spans: cannot allocate the temperature and "
-                                     "result arrays: 17179869176 bytes";
-  EXPECT_EQ(run.err.rfind(expected, 0), 0u) << run.err;
+  if (fullSizeShortfall()) {
+    EXPECT_TRUE(std::regex_match(run.err, kMemoryRefusal)) << run.err;
+  } else {
+    EXPECT_EQ(run.err, "temperature-spans: cannot allocate the temperature array: 8589934588 bytes\n");
+  }
+}
+
+TEST(Program, RefusesUpFrontWhenTheStackBlockWouldNotFit) {
+  if (const auto why = fullSizeShortfall()) GTEST_SKIP() << *why;
+  // Room for both arrays (16 GiB) but not for the stack pass's 8 GiB block.
+  Launch launch;
+  launch.addressSpaceCap = rlim_t{20} << 30;
+  const Outcome run = runProgram(launch);
+  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "temperature-spans: cannot allocate the stack block: 8589934588 bytes\n");
+  EXPECT_LT(run.seconds, 10.0) << "the refusal must come before the run, not after it";
+}
+
+// Holds memory resident in a child process until destroyed, so that what
+// the machine can give falls to what the test wants.
+class MemoryHolder {
+ public:
+  explicit MemoryHolder(std::uint64_t bytes) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      // Shielded where the system allows it (root with CAP_SYS_RESOURCE);
+      // otherwise the program under test is the first to be killed anyway.
+      std::ofstream("/proc/self/oom_score_adj") << -1000;
+      const auto length = static_cast<std::size_t>(bytes);
+      void* block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (block == MAP_FAILED) _exit(1);
+      (void)madvise(block, length, MADV_HUGEPAGE);
+      std::memset(block, 1, length);
+      const char byte = 1;
+      if (write(ready[1], &byte, 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    holding_ = pid_ > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+  }
+  ~MemoryHolder() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  MemoryHolder(const MemoryHolder&) = delete;
+  MemoryHolder& operator=(const MemoryHolder&) = delete;
+  bool holding() const { return holding_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool holding_ = false;
+};
+
+TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
+  const std::optional<std::uint64_t> available = readMemAvailable("/proc/meminfo");
+  if (!available) GTEST_SKIP() << "no MemAvailable in /proc/meminfo";
+  const std::uint64_t leave = std::uint64_t{12} << 30;
+  if (*available < leave + (std::uint64_t{1} << 30)) {
+    GTEST_SKIP() << "only " << *available << " bytes available: nothing to hold back";
+  }
+  MemoryHolder holder(*available - leave);
+  ASSERT_TRUE(holder.holding()) << "could not hold " << *available - leave << " bytes";
+
+  const Outcome run = runProgram(Launch{});
+  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(std::regex_match(run.err, kMemoryRefusal)) << run.err;
+  EXPECT_LT(run.seconds, 5.0);
+}
+
+TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
+  if (const auto why = fullSizeShortfall()) GTEST_SKIP() << *why;
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this system";
+  Launch launch;
+  launch.stdoutPath = "/dev/full";
+  const Outcome run = runProgram(launch);
+  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
+  EXPECT_EQ(run.err, "temperature-spans: cannot write the report: No space left on device\n");
 }
 
 TEST(Program, FullSizeRun) {
-  // The two arrays plus room for the system and the stack's touched pages.
-  const std::uint64_t needed = 2 * kArrayBytes + (std::uint64_t{1} << 30);
-  if (physicalMemoryBytes() < needed) {
-    GTEST_SKIP() << "the full-size run needs " << needed << " bytes of memory; this machine has "
-                 << physicalMemoryBytes();
-  }
-  const Outcome run = runProgram(0);
-  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << "ended by signal " << WTERMSIG(run.waitStatus);
+  if (const auto why = fullSizeShortfall()) GTEST_SKIP() << *why;
+  const Outcome run = runProgram(Launch{});
+  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
   EXPECT_EQ(WEXITSTATUS(run.waitStatus), 0);
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(std::regex_match(run.out, kReportLines)) << run.out;
-  std::printf("%s", run.out.c_str());
+  std::printf("%s(%.1f s in all)\n", run.out.c_str(), run.seconds);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(StackTest, HoldsExactlyItsCapacityAndRefillsAfterPops) {
   EXPECT_EQ(s->data[2], 30);
 }
 
-TEST_F(StackTest, CapacityZeroIsEmptyAndFullAtOnce) {
+TEST_F(StackDeathTest, CapacityZeroIsEmptyAndFullAtOnce) {
   s = stackInit(0);
   EXPECT_EQ(stackEmpty(s), 1);
   EXPECT_EQ(s->n, 0);

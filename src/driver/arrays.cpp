@@ -1,39 +1,39 @@
 #include "driver/arrays.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "driver/memoryCheck.h"
 #include "memory/bigBlock.h"
-#include "memory/physicalMemory.h"
+#include "memory/commit.h"
 
 namespace {
 
-std::int32_t* allocateCommitted(std::size_t bytes, const char* what) {
+std::int32_t* allocateOrExit(std::size_t bytes, const char* what) {
   auto* block = static_cast<std::int32_t*>(allocateBlock(bytes));
   if (block == nullptr) {
     exitAllocationFailure(what, bytes);
   }
-  commitBlock(block, bytes);
   return block;
 }
 
 }  // namespace
 
 spanArrays allocateArrays(std::int32_t n) {
+  refuseUnlessMemoryFor(n);
   const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(std::int32_t);
-  const std::uint64_t physical = physicalMemoryBytes();
-  if (!fitsInPhysicalMemory(2 * static_cast<std::uint64_t>(bytes), physical)) {
-    std::fprintf(stderr,
-                 "temperature-spans: cannot allocate the temperature and result arrays: "
-                 "%llu bytes, more than the %llu bytes of physical memory\n",
-                 2 * static_cast<unsigned long long>(bytes),
-                 static_cast<unsigned long long>(physical));
-    std::exit(1);
-  }
   spanArrays arrays{};
   arrays.n = n;
-  arrays.arr = allocateCommitted(bytes, "the temperature array");
-  arrays.result = allocateCommitted(bytes, "the result array");
+  arrays.arr = allocateOrExit(bytes, "the temperature array");
+  arrays.result = allocateOrExit(bytes, "the result array");
+  // The stack pass allocates its block while both arrays are held, after
+  // two report lines; an address-space limit or strict overcommit that
+  // cannot hold all three must stop the run here instead.
+  if (!blockAvailable(bytes)) {
+    exitAllocationFailure("the stack block", bytes);
+  }
+  const unsigned workers = commitWorkers();
+  commitBlock(arrays.arr, bytes, workers);
+  commitBlock(arrays.result, bytes, workers);
   return arrays;
 }
 

@@ -10,14 +10,18 @@ struct spanArrays {
   std::int32_t n;
 };
 
-// Allocates both arrays, n * 4 bytes each in 64-bit arithmetic, and commits
-// every page of both so that no measured phase pays for page faults.
+// Makes everything the run will need, so that nothing fails once the clock
+// has started: checks that the machine can give the memory now
+// (refuseUnlessMemoryFor), allocates both arrays, n * 4 bytes each in
+// 64-bit arithmetic, makes sure the stack pass's block of n entries can be
+// had alongside them, and commits every page of both arrays with one worker
+// thread per core (commitBlock), all joined before it returns.
 // Precondition: n >= 0. Failure ends the process with status 1 and one line
-// on standard error naming the block and its size, before anything is
-// written to standard output: when the platform reports less physical memory
-// than both arrays need (checked first, because Linux grants oversized
-// requests and kills the process later), or when an allocation fails.
-// Cost: one page fault per (huge) page, ~17 GB of zeroing at full size.
+// on standard error, before anything is written to standard output:
+//   "temperature-spans: cannot allocate <what>: <bytes> bytes"
+// for the temperature array, the result array or the stack block, or the
+// memory check's line. Cost: ~17 GB of page faults and zeroing at full
+// size, shared among the cores.
 spanArrays allocateArrays(std::int32_t n);
 
 // Releases both arrays. The program itself leaves them to process exit;

@@ -2,14 +2,86 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
-void seedFromClock() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+#include "driver/randState.h"
 
-void fillRandom(std::int32_t* arr, std::int32_t n) {
+namespace {
+
+void fillPerCall(std::int32_t* arr, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) {
     arr[i] = std::rand() % 120 + 1;
   }
 }
+
+void fillFromState(std::int32_t* arr, std::int32_t n) {
+  if (n <= 0) {
+    return;
+  }
+  randLoan loan{};
+  randHistory history{};
+  if (!borrowRandState(loan, history)) {
+    fillPerCall(arr, n);
+    return;
+  }
+  advanceRandSequence(history, arr, n);
+  returnRandState(loan, history, n);
+}
+
+// A valid 31-word state buffer for rand() to run on during the self-test:
+// type 3 at rear 0 in the position word; srand fills in the rest.
+struct privateState {
+  std::int32_t words[32] = {3};
+  char* buffer() { return reinterpret_cast<char*>(words); }
+};
+
+}  // namespace
+
+void seedFromClock() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+
+bool fillMatchesRand(fillFunction candidate) {
+  // Lengths around the history (31, 46) and the vector block (4096) sizes,
+  // and a length of 1, so that a fill that slips at a boundary shows.
+  const std::int32_t lengths[] = {1, 2, 30, 31, 45, 46, 47, 1000, 4096, 4143, 9001};
+  std::vector<std::int32_t> got;
+  std::vector<std::int32_t> expected;
+  privateState forCandidate;
+  privateState forRand;
+  char* const callers = setstate(forCandidate.buffer());
+  if (callers == nullptr) {
+    return false;
+  }
+  std::srand(20261220);
+  for (std::int32_t n : lengths) {
+    got.resize(got.size() + static_cast<std::size_t>(n));
+    candidate(got.data() + got.size() - static_cast<std::size_t>(n), n);
+    got.push_back(std::rand());  // a rand() call between fills continues the sequence
+  }
+  setstate(forRand.buffer());
+  std::srand(20261220);
+  for (std::int32_t n : lengths) {
+    for (std::int32_t i = 0; i < n; ++i) expected.push_back(std::rand() % 120 + 1);
+    expected.push_back(std::rand());
+  }
+  setstate(callers);
+  return got == expected;
+}
+
+fillPath chosenFillPath() {
+  static const fillPath chosen =
+      fillMatchesRand(fillFromState) ? fillPath::fromState : fillPath::perCall;
+  return chosen;
+}
+
+void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n) {
+  if (path == fillPath::fromState) {
+    fillFromState(arr, n);
+  } else {
+    fillPerCall(arr, n);
+  }
+}
+
+void fillRandom(std::int32_t* arr, std::int32_t n) { fillRandomBy(chosenFillPath(), arr, n); }
 
 void printArray(const std::int32_t* arr, std::int32_t n, std::FILE* out) {
   for (std::int32_t i = 0; i < n; ++i) {

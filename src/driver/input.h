@@ -7,11 +7,36 @@
 // input and no run reads anything from outside.
 void seedFromClock();
 
-// arr[i] = rand() % 120 + 1 for i = 0 .. n-1, one rand call per element in
-// index order: a generator seeded alike reproduces the array. Values lie in
-// 1 .. 120. Nothing is done for n <= 0. Precondition: arr holds n elements.
-// Cost: n calls of rand.
+// arr[i] = rand() % 120 + 1 for i = 0 .. n-1, in index order, and afterwards
+// rand() continues exactly as after those n calls: a generator seeded alike
+// reproduces the array, and split fills continue one sequence. Values lie
+// in 1 .. 120. Nothing is done for n <= 0. Precondition: arr holds n
+// elements. Uses fillPath::fromState where this process's self-test
+// (fillMatchesRand) passed, fillPath::perCall otherwise.
+// Cost: about 0.1 ns per element from the state, ~9 ns (one locked call) per
+// element per call.
 void fillRandom(std::int32_t* arr, std::int32_t n);
+
+// The two ways of producing fillRandom's values.
+enum class fillPath {
+  fromState,  // runs the generator's sequence itself (randState.h), in vector blocks
+  perCall,    // one rand() call per element
+};
+
+// fillRandom by the given path. fromState falls back to perCall for a call
+// where the generator's state is not of the known form.
+void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n);
+
+// The path fillRandom takes in this process, decided on first use.
+fillPath chosenFillPath();
+
+// True when `candidate` writes what rand() % 120 + 1 would and leaves rand()
+// where those calls would, over fills of several lengths split at awkward
+// places, checked against the real rand(). Runs on a private copy of the
+// generator: the caller's rand() continues as if nothing had happened.
+// Cost: a few thousand rand calls.
+using fillFunction = void (*)(std::int32_t* arr, std::int32_t n);
+bool fillMatchesRand(fillFunction candidate);
 
 // Writes each of arr[0..n) as "%2d " and then one newline to out; for
 // n <= 0 only the newline. Debugging aid: the run never prints its arrays.

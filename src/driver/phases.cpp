@@ -1,32 +1,44 @@
 #include "driver/phases.h"
 
+#include <cstdlib>
 #include <ctime>
 
+#include "driver/checksum.h"
 #include "driver/input.h"
+#include "driver/report.h"
 #include "driver/timing.h"
-#include "spans/temperature.h"
 
 namespace {
 
-// Reports one phase's wall-clock time. Printing and flushing come after the
-// second reading so that they are not part of what is measured; the flush
-// makes each line visible as its phase ends, even through a pipe.
+// Nothing but the phase runs between the two clock readings; the report
+// line is written after the second.
 template <typename Phase>
 void measure(const char* format, std::FILE* out, Phase phase) {
   const std::timespec start = wallClockNow();
   phase();
   const std::timespec end = wallClockNow();
-  const std::timespec t = deltaT(start, end);
-  std::fprintf(out, format, toDouble(t));
-  std::fflush(out);
+  reportPhase(out, format, toDouble(deltaT(start, end)));
 }
 
 }  // namespace
 
-void runPhases(spanArrays arrays, std::FILE* out) {
+void runPhases(spanArrays arrays, std::FILE* out, spanPasses passes) {
+  (void)chosenFillPath();  // its self-test runs now, not inside the first phase
+
   measure("Potrebno za ulaz: %lfs\n", out, [&] { fillRandom(arrays.arr, arrays.n); });
+
   measure("Neoptimizovano vrijeme: %lfs\n", out,
-          [&] { temperatureUnoptimized(arrays.arr, arrays.n, arrays.result); });
+          [&] { passes.backward(arrays.arr, arrays.n, arrays.result); });
+  const std::uint64_t backwardSum = checksum(arrays.result, arrays.n);
+
   measure("Optimizovano vrijeme: %lfs\n", out,
-          [&] { temperatureOptimized(arrays.arr, arrays.n, arrays.result); });
+          [&] { passes.stacked(arrays.arr, arrays.n, arrays.result); });
+  const std::uint64_t stackedSum = checksum(arrays.result, arrays.n);
+
+  if (backwardSum != stackedSum) {
+    std::fprintf(stderr, "temperature-spans: the two passes disagree (checksums %llu and %llu)\n",
+                 static_cast<unsigned long long>(backwardSum),
+                 static_cast<unsigned long long>(stackedSum));
+    std::exit(4);
+  }
 }

@@ -6,22 +6,7 @@
 
 #if defined(__unix__)
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
-
-namespace {
-
-std::size_t pageBytes() {
-#if defined(__unix__)
-  const long page = sysconf(_SC_PAGESIZE);
-  if (page > 0) {
-    return static_cast<std::size_t>(page);
-  }
-#endif
-  return 4096;
-}
-
-}  // namespace
 
 void* allocateBlock(std::size_t bytes) {
   if (bytes < kHugePageBytes) {
@@ -47,14 +32,10 @@ void* allocateBlock(std::size_t bytes) {
 #endif
 }
 
-void commitBlock(void* block, std::size_t bytes) {
-  // volatile: the stores must happen even though every byte is rewritten
-  // later, which an optimiser could otherwise use to drop them.
-  volatile unsigned char* const bytesOf = static_cast<unsigned char*>(block);
-  const std::size_t page = pageBytes();
-  for (std::size_t offset = 0; offset < bytes; offset += page) {
-    bytesOf[offset] = 0;
-  }
+bool blockAvailable(std::size_t bytes) {
+  void* const block = allocateBlock(bytes);
+  std::free(block);
+  return block != nullptr;
 }
 
 void exitAllocationFailure(const char* what, std::size_t bytes) {

@@ -14,11 +14,12 @@
 // bytes == 0 returns a unique non-null block. Cost: one allocation call.
 void* allocateBlock(std::size_t bytes);
 
-// Backs every page of [block, block + bytes) now, by writing a zero byte to
-// each page, so that no later phase pays for the page faults. Precondition:
-// the range is writable memory whose contents may be overwritten.
-// Cost: one page fault per page (per huge page where granted).
-void commitBlock(void* block, std::size_t bytes);
+// True when a block of `bytes` bytes can be had now, alongside everything
+// the process already holds: allocates one as allocateBlock does and
+// releases it at once, without touching it. Catches an address-space limit
+// or strict overcommit before a long run reaches the allocation.
+// Cost: one allocation and one release, no page faults.
+bool blockAvailable(std::size_t bytes);
 
 // Prints "temperature-spans: cannot allocate <what>: <bytes> bytes" as one
 // line on standard error and ends the process with status 1.

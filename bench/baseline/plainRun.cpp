@@ -1,0 +1,80 @@
+// The run written the straightforward way, as a reference for the whole-run
+// comparison: rand() per element, malloc'd arrays first touched inside the
+// phases, ordinary pages, default stdio buffering. It shares no code with
+// the program on purpose.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+struct stackRec {
+  std::int32_t top;
+  std::int32_t* data;
+  std::int32_t n;
+};
+
+double secondsBetween(const std::timespec& start, const std::timespec& end) {
+  std::time_t sec = end.tv_sec - start.tv_sec;
+  long nsec = end.tv_nsec - start.tv_nsec;
+  if (nsec < 0) {
+    --sec;
+    nsec += 1000000000;
+  }
+  return static_cast<double>(sec) + static_cast<double>(nsec) / 1e9;
+}
+
+void backwardScan(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::int32_t counter = 0;
+    for (std::int32_t j = i - 1; j >= 0 && arr[j] < arr[i]; --j) ++counter;
+    result[i] = counter;
+  }
+}
+
+void stackPass(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  auto* s = static_cast<stackRec*>(std::malloc(sizeof(stackRec)));
+  if (s == nullptr) std::abort();
+  s->n = n;
+  s->top = -1;
+  s->data = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(n) * 4));
+  if (s->data == nullptr) std::abort();
+  for (std::int32_t i = 0; i < n; ++i) {
+    while (s->top >= 0 && arr[s->data[s->top]] < arr[i]) --s->top;
+    result[i] = s->top < 0 ? i : i - s->data[s->top] - 1;
+    if (s->top + 1 == s->n) std::abort();
+    s->data[++s->top] = i;
+  }
+  std::free(s->data);
+  std::free(s);
+}
+
+}  // namespace
+
+int main() {
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  const std::int32_t n = 2147483647;
+  auto* arr = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(n) * 4));
+  auto* result = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(n) * 4));
+  if (arr == nullptr || result == nullptr) return 1;
+  std::timespec start{};
+  std::timespec end{};
+
+  std::timespec_get(&start, TIME_UTC);
+  for (std::int32_t i = 0; i < n; ++i) arr[i] = std::rand() % 120 + 1;
+  std::timespec_get(&end, TIME_UTC);
+  std::printf("Potrebno za ulaz: %lfs\n", secondsBetween(start, end));
+
+  std::timespec_get(&start, TIME_UTC);
+  backwardScan(arr, n, result);
+  std::timespec_get(&end, TIME_UTC);
+  std::printf("Neoptimizovano vrijeme: %lfs\n", secondsBetween(start, end));
+
+  std::timespec_get(&start, TIME_UTC);
+  stackPass(arr, n, result);
+  std::timespec_get(&end, TIME_UTC);
+  std::printf("Optimizovano vrijeme: %lfs\n", secondsBetween(start, end));
+  return 0;
+}

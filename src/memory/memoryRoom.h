@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// How much memory the machine can give this process now, as opposed to how
+// much it has. Linux grants an oversized request and kills the process
+// later, mid-run, when the pages cannot be found, so a run that needs
+// 17 GB asks first. Every reader here returns nothing when its file is
+// missing or does not hold what it should: an unknown limit is no limit.
+
+// One limit on the memory the process may still take, and where it is read.
+struct memoryLimit {
+  std::uint64_t bytes;  // room left under this limit
+  std::string source;   // e.g. "MemAvailable in /proc/meminfo"
+};
+
+// The MemAvailable line of a meminfo file, in bytes. Cost: one small read.
+std::optional<std::uint64_t> readMemAvailable(const std::string& meminfoPath);
+
+// Room left in a cgroup v2 directory: memory.max minus memory.current, 0
+// when usage is already above the limit. Nothing for "max" or a limit of
+// 2^60 bytes or more (no limit). Cost: two small reads.
+std::optional<std::uint64_t> readCgroupV2Room(const std::string& directory);
+
+// The same for cgroup v1: memory.limit_in_bytes minus memory.usage_in_bytes
+// (v1 writes "no limit" as a huge number, 2^63 rounded down to a page).
+std::optional<std::uint64_t> readCgroupV1Room(const std::string& directory);
+
+// The memory cgroup directories that constrain this process, innermost
+// first, each with its version (1 or 2): the process's cgroup and each of
+// its ancestors up to the mount point, taken from a /proc/self/cgroup and a
+// /proc/self/mountinfo file. Empty where neither names a memory cgroup.
+struct cgroupDirectory {
+  std::string path;
+  int version;
+};
+std::vector<cgroupDirectory> memoryCgroupDirectories(const std::string& cgroupPath,
+                                                     const std::string& mountinfoPath);
+
+// Every limit that can be read now: MemAvailable and the room under each
+// enclosing memory cgroup. Empty where none can be read (other platforms).
+// Cost: a handful of small reads from /proc and /sys.
+std::vector<memoryLimit> memoryLimitsNow();

@@ -1,0 +1,74 @@
+#include "driver/checksum.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Values = std::vector<std::int32_t>;
+
+std::uint64_t sumOf(const Values& v) { return checksum(v.data(), static_cast<std::int32_t>(v.size())); }
+
+class Checksum : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::mt19937 generator(5);
+    std::uniform_int_distribution<std::int32_t> span(0, 1000);
+    for (auto& v : values) v = span(generator);
+  }
+  Values values = Values(10007);
+};
+
+TEST_F(Checksum, EqualArraysGiveEqualSums) {
+  const Values copy = values;
+  EXPECT_EQ(sumOf(copy), sumOf(values));
+}
+
+TEST_F(Checksum, ChangesWhenAnyOneElementMovesByOne) {
+  const std::uint64_t original = sumOf(values);
+  for (std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{5000}, values.size() - 1}) {
+    for (std::int32_t delta : {1, -1}) {
+      values[i] += delta;
+      EXPECT_NE(sumOf(values), original) << "index " << i << ", delta " << delta;
+      values[i] -= delta;
+    }
+  }
+}
+
+TEST_F(Checksum, ChangesWhenTwoUnequalElementsSwap) {
+  const std::pair<std::size_t, std::size_t> pairs[] = {{0, 1}, {0, 10006}, {17, 9000}};
+  for (const auto& [a, b] : pairs) {
+    if (values[a] == values[b]) values[b] += 1;
+    const std::uint64_t before = sumOf(values);
+    std::swap(values[a], values[b]);
+    EXPECT_NE(sumOf(values), before) << a << " <-> " << b;
+    std::swap(values[a], values[b]);
+  }
+}
+
+TEST(ChecksumValue, WeighsEachElementByItsPositionFromOne) {
+  EXPECT_EQ(sumOf({}), 0u);
+  EXPECT_EQ(sumOf({7}), 7u);
+  EXPECT_EQ(sumOf({1, 2, 3}), 1u * 1 + 2u * 2 + 3u * 3);
+  // Negative values count as themselves, modulo 2^64.
+  EXPECT_EQ(sumOf({-1}), std::numeric_limits<std::uint64_t>::max());
+  const std::int32_t some[] = {4, 5};
+  EXPECT_EQ(checksum(some, 0), 0u);
+  EXPECT_EQ(checksum(some, -3), 0u);
+}
+
+TEST(ChecksumValue, ExtremeValuesStillTellOneChangeApart) {
+  // The largest change one element can make, at the largest weight the run
+  // uses, must not vanish modulo 2^64.
+  Values v(3, std::numeric_limits<std::int32_t>::max());
+  const std::uint64_t before = sumOf(v);
+  v[2] = std::numeric_limits<std::int32_t>::min();
+  EXPECT_NE(sumOf(v), before);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "memory/memoryRoom.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+// A scratch directory of fixture files, removed afterwards.
+class Fixtures : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/spans-room-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
+
+  std::string write(const std::string& relative, const std::string& text) {
+    const std::string path = root + "/" + relative;
+    for (std::size_t slash = path.find('/', root.size() + 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+      mkdir(path.substr(0, slash).c_str(), 0755);
+    }
+    std::ofstream(path) << text;
+    return path;
+  }
+  std::string root;
+};
+
+using ReadMemAvailable = Fixtures;
+
+TEST_F(ReadMemAvailable, ReadsTheLineInKibibytes) {
+  const std::string path = write("meminfo",
+                                 "MemTotal:       24680668 kB\n"
+                                 "MemFree:        24000000 kB\n"
+                                 "MemAvailable:   12582912 kB\n"
+                                 "Buffers:            1024 kB\n");
+  EXPECT_EQ(readMemAvailable(path), std::optional<std::uint64_t>(std::uint64_t{12} << 30));
+}
+
+TEST_F(ReadMemAvailable, GivesNothingForMissingOrGarbledFiles) {
+  EXPECT_EQ(readMemAvailable(root + "/absent"), std::nullopt);
+  EXPECT_EQ(readMemAvailable(write("old", "MemTotal: 1000 kB\nMemFree: 500 kB\n")), std::nullopt);
+  EXPECT_EQ(readMemAvailable(write("words", "MemAvailable: lots kB\n")), std::nullopt);
+  EXPECT_EQ(readMemAvailable(write("unit", "MemAvailable: 1000 MB\n")), std::nullopt);
+  EXPECT_EQ(readMemAvailable(write("huge", "MemAvailable: 99999999999999999999 kB\n")),
+            std::nullopt);
+}
+
+struct CgroupCase {
+  const char* name;
+  const char* limit;  // nullptr: no such file
+  const char* usage;
+  std::optional<std::uint64_t> room;
+};
+
+class CgroupRoom : public Fixtures, public testing::WithParamInterface<CgroupCase> {};
+
+const CgroupCase kCgroupCases[] = {
+    {"RoomIsLimitMinusUsage", "8589934592\n", "1073741824\n", std::uint64_t{7} << 30},
+    {"UsageAboveLimitLeavesNone", "1000\n", "4096\n", std::uint64_t{0}},
+    {"MaxIsNoLimit", "max\n", "1073741824\n", std::nullopt},
+    {"HugeNumberIsNoLimit", "9223372036854771712\n", "9261056\n", std::nullopt},
+    {"MissingLimitIsNoLimit", nullptr, "4096\n", std::nullopt},
+    {"MissingUsageIsUnknown", "8589934592\n", nullptr, std::nullopt},
+    {"GarbageLimit", "8G\n", "4096\n", std::nullopt},
+    {"GarbageUsage", "8589934592\n", "-1\n", std::nullopt},
+    {"EmptyLimit", "", "4096\n", std::nullopt},
+};
+
+TEST_P(CgroupRoom, Version2) {
+  const CgroupCase& c = GetParam();
+  if (c.limit != nullptr) write("v2/memory.max", c.limit);
+  if (c.usage != nullptr) write("v2/memory.current", c.usage);
+  EXPECT_EQ(readCgroupV2Room(root + "/v2"), c.room);
+}
+
+TEST_P(CgroupRoom, Version1) {
+  const CgroupCase& c = GetParam();
+  if (c.limit != nullptr) write("v1/memory.limit_in_bytes", c.limit);
+  if (c.usage != nullptr) write("v1/memory.usage_in_bytes", c.usage);
+  EXPECT_EQ(readCgroupV1Room(root + "/v1"), c.room);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CgroupRoom, testing::ValuesIn(kCgroupCases),
+                         [](const testing::TestParamInfo<CgroupCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
+
+using MemoryCgroupDirectories = Fixtures;
+
+std::string paths(const std::vector<cgroupDirectory>& directories) {
+  std::string text;
+  for (const cgroupDirectory& d : directories) {
+    text += "v" + std::to_string(d.version) + " " + d.path + "\n";
+  }
+  return text;
+}
+
+TEST_F(MemoryCgroupDirectories, FollowsV2FromTheProcessUpToTheMount) {
+  const std::string cgroup = write("cgroup", "0::/user.slice/session-3.scope\n");
+  const std::string mounts =
+      write("mountinfo",
+            "22 1 0:21 / /proc rw,nosuid - proc proc rw\n"
+            "30 22 0:26 / /sys/fs/cgroup rw,nosuid shared:9 - cgroup2 cgroup2 rw,nsdelegate\n");
+  EXPECT_EQ(paths(memoryCgroupDirectories(cgroup, mounts)),
+            "v2 /sys/fs/cgroup/user.slice/session-3.scope\n"
+            "v2 /sys/fs/cgroup/user.slice\n"
+            "v2 /sys/fs/cgroup\n");
+}
+
+TEST_F(MemoryCgroupDirectories, FindsV1MemoryControllerAmongOthers) {
+  const std::string cgroup = write("cgroup",
+                                   "5:devices:/\n"
+                                   "4:cpu,memory:/jobs/42\n"
+                                   "0::/\n");
+  const std::string mounts = write(
+      "mountinfo",
+      "33 32 0:30 / /sys/fs/cgroup/cpu rw,relatime - cgroup cgroup rw,cpu\n"
+      "36 32 0:33 / /sys/fs/cgroup/memory rw,relatime - cgroup cgroup rw,cpu,memory\n"
+      "37 32 0:34 / /sys/fs/cgroup/devices rw,relatime - cgroup cgroup rw,devices\n");
+  EXPECT_EQ(paths(memoryCgroupDirectories(cgroup, mounts)),
+            "v1 /sys/fs/cgroup/memory/jobs/42\n"
+            "v1 /sys/fs/cgroup/memory/jobs\n"
+            "v1 /sys/fs/cgroup/memory\n");
+}
+
+TEST_F(MemoryCgroupDirectories, AMountRootedInsideTheHierarchyIsCutOff) {
+  // In a container the mount shows only the container's own subtree.
+  const std::string cgroup = write("cgroup", "0::/pods/p1/c7\n");
+  const std::string mounts =
+      write("mountinfo", "40 30 0:26 /pods/p1 /sys/fs/cgroup ro - cgroup2 cgroup2 rw\n");
+  EXPECT_EQ(paths(memoryCgroupDirectories(cgroup, mounts)),
+            "v2 /sys/fs/cgroup/c7\n"
+            "v2 /sys/fs/cgroup\n");
+}
+
+TEST_F(MemoryCgroupDirectories, NothingWithoutFilesOrMemoryController) {
+  EXPECT_TRUE(memoryCgroupDirectories(root + "/absent", root + "/absent").empty());
+  const std::string cgroup = write("cgroup", "3:cpuset:/a\ngarbage\n");
+  const std::string mounts =
+      write("mountinfo", "35 32 0:32 / /sys/fs/cgroup/cpuset rw - cgroup cgroup rw,cpuset\nx\n");
+  EXPECT_TRUE(memoryCgroupDirectories(cgroup, mounts).empty());
+}
+
+#if defined(__linux__)
+TEST(MemoryLimitsNow, IncludesMemAvailableOnLinux) {
+  const std::vector<memoryLimit> limits = memoryLimitsNow();
+  ASSERT_FALSE(limits.empty());
+  EXPECT_EQ(limits[0].source, "MemAvailable in /proc/meminfo");
+  EXPECT_GT(limits[0].bytes, 0u);
+}
+#endif
+
+}  // namespace
