@@ -1,13 +1,15 @@
 // How each pass's cost grows with n on the input shapes where the two passes
-// differ. Arrays come from the program's own allocator (committed, huge
+// differ, and what the input generation costs against a plain rand() loop. Arrays come from the program's own allocator (committed, huge
 // pages), so the timed loops measure the passes, not page faults.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "driver/arrays.h"
 #include "driver/input.h"
@@ -60,18 +62,45 @@ void reportPerElement(benchmark::State& state, std::int32_t n) {
 
 using Pass = void (*)(const std::int32_t*, std::int32_t, std::int32_t*);
 
+Pass otherPass(Pass pass) {
+  return pass == temperatureUnoptimized ? temperatureOptimized : temperatureUnoptimized;
+}
+
 // One indirect call per whole pass; the per-element loops are untouched.
+// After timing, the other pass runs on the input last timed, and a result
+// that differs fails the benchmark: a figure for a wrong answer is no figure.
 void BM_Pass(benchmark::State& state, Pass pass, Shape shape) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const std::int32_t copies = copiesFor(n);
   const spanArrays arrays = allocateArrays(n * copies);
   makeInput(shape, arrays.arr, n, copies);
   std::int32_t copy = 0;
+  const std::int32_t* timed = arrays.arr;
   for (auto _ : state) {
-    pass(arrays.arr + static_cast<std::ptrdiff_t>(copy) * n, n, arrays.result);
+    timed = arrays.arr + static_cast<std::ptrdiff_t>(copy) * n;
+    pass(timed, n, arrays.result);
     benchmark::DoNotOptimize(arrays.result);
     benchmark::ClobberMemory();
     copy = copy + 1 == copies ? 0 : copy + 1;
+  }
+  std::vector<std::int32_t> reference(static_cast<std::size_t>(n));
+  otherPass(pass)(timed, n, reference.data());
+  if (!std::equal(reference.begin(), reference.end(), arrays.result)) {
+    state.SkipWithError("the two passes disagree on the input just timed");
+  }
+  reportPerElement(state, n);
+  releaseArrays(arrays);
+}
+
+// The reference the fill is measured against: one rand() call per element,
+// as the C library's interface offers it.
+void BM_RandLoop(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spanArrays arrays = allocateArrays(n);
+  for (auto _ : state) {
+    for (std::int32_t i = 0; i < n; ++i) arrays.arr[i] = std::rand() % 120 + 1;
+    benchmark::DoNotOptimize(arrays.arr);
+    benchmark::ClobberMemory();
   }
   reportPerElement(state, n);
   releaseArrays(arrays);
@@ -125,6 +154,7 @@ const NamedShape kShapes[] = {{"Random", Shape::Random},
 // Every pass on every shape, named BM_Pass/<pass>_<shape>/<n>.
 void registerBenchmarks() {
   benchmark::RegisterBenchmark("BM_FillRandom", BM_FillRandom)->Apply(linearSizes);
+  benchmark::RegisterBenchmark("BM_RandLoop", BM_RandLoop)->Apply(linearSizes);
   for (const NamedPass& p : kPasses) {
     for (const NamedShape& s : kShapes) {
       const bool quadratic = p.pass == temperatureUnoptimized && s.shape == Shape::Rising;
