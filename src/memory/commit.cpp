@@ -1,11 +1,11 @@
 #include "memory/commit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-#include "memory/bigBlock.h"
 
 #if defined(__unix__)
 #include <unistd.h>
@@ -39,23 +39,28 @@ void touchPages(unsigned char* begin, std::size_t bytes, std::size_t page) {
 void commitBlock(void* block, std::size_t bytes, unsigned workers) {
   auto* const begin = static_cast<unsigned char*>(block);
   const std::size_t page = pageBytes();
-  const std::size_t hugePages = (bytes + kHugePageBytes - 1) / kHugePageBytes;
-  const std::size_t slices = std::max<std::size_t>(1, std::min<std::size_t>(workers, hugePages));
-  const std::size_t sliceBytes = (hugePages + slices - 1) / slices * kHugePageBytes;
-
+  const std::size_t chunks = (bytes + kCommitChunkBytes - 1) / kCommitChunkBytes;
+  // Workers take chunks from one counter rather than fixed slices: on a
+  // shared machine some cores run slower than others, and a fixed share
+  // would make the slowest one the time of all.
+  std::atomic<std::size_t> nextChunk{0};
+  auto work = [&] {
+    for (std::size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+      const std::size_t offset = k * kCommitChunkBytes;
+      touchPages(begin + offset, std::min(kCommitChunkBytes, bytes - offset), page);
+    }
+  };
+  const std::size_t helpers = std::min<std::size_t>(workers > 1 ? workers - 1 : 0, chunks);
   std::vector<std::thread> threads;
-  threads.reserve(slices - 1);
-  for (std::size_t k = 1; k < slices; ++k) {
-    const std::size_t offset = k * sliceBytes;
-    if (offset >= bytes) break;
-    const std::size_t length = std::min(sliceBytes, bytes - offset);
+  threads.reserve(helpers);
+  for (std::size_t t = 0; t < helpers; ++t) {
     try {
-      threads.emplace_back(touchPages, begin + offset, length, page);
+      threads.emplace_back(work);
     } catch (const std::system_error&) {
-      touchPages(begin + offset, length, page);  // no thread to be had: do it here
+      break;  // no more threads to be had: the calling thread does the rest
     }
   }
-  touchPages(begin, std::min(sliceBytes, bytes), page);
+  work();
   for (std::thread& t : threads) t.join();
 }
 

@@ -4,11 +4,11 @@
 
 // Backs every page of [block, block + bytes) now, by writing a zero byte to
 // each base page, so that no measured phase pays for the page faults. With
-// workers > 1 the range is cut into that many slices on huge-page
-// boundaries (no two threads fault the same huge page); the calling thread
-// commits one slice and worker threads the others, all joined before the
-// call returns. A slice whose thread cannot be started is committed by the
-// calling thread. workers 0 or 1: the calling thread alone.
+// workers > 1, workers - 1 threads and the calling thread take chunks of
+// kCommitChunkBytes in turn (on huge-page boundaries: no two threads fault
+// the same huge page) until none is left; all are joined before the call
+// returns. Where threads cannot be started, the calling thread commits
+// whatever they would have. workers 0 or 1: the calling thread alone.
 // Precondition: the range is writable memory whose contents may be
 // overwritten. Cost: one page fault per page (per huge page where granted),
 // the kernel's zeroing shared among the workers.
@@ -20,3 +20,7 @@ void commitBlock(void* block, std::size_t bytes, unsigned workers = 1);
 unsigned commitWorkers();
 
 inline constexpr unsigned kMaxCommitWorkers = 16;
+
+// 64 MiB: small enough to share 8 GiB evenly among 16 threads, large enough
+// that taking one costs nothing beside its 16384 page writes.
+inline constexpr std::size_t kCommitChunkBytes = std::size_t{64} << 20;
