@@ -60,6 +60,11 @@ void reportPerElement(benchmark::State& state, std::int32_t n) {
                                                      benchmark::Counter::kInvert);
 }
 
+constexpr std::int64_t kSmallest = 1 << 10;
+constexpr std::int64_t kLargest = 1 << 24;
+// Rising input costs the backward scan n^2 / 2 comparisons: 2^15 is ~0.5 s.
+constexpr std::int64_t kLargestQuadratic = 1 << 15;
+
 using Pass = void (*)(const std::int32_t*, std::int32_t, std::int32_t*);
 
 Pass otherPass(Pass pass) {
@@ -83,8 +88,14 @@ void BM_Pass(benchmark::State& state, Pass pass, Shape shape) {
     benchmark::ClobberMemory();
     copy = copy + 1 == copies ? 0 : copy + 1;
   }
-  std::vector<std::int32_t> reference(static_cast<std::size_t>(n));
-  otherPass(pass)(timed, n, reference.data());
+  // A span depends only on what comes before it, so a prefix checks as
+  // well as the whole; on rising input the backward scan is quadratic and
+  // checks the first kLargestQuadratic elements only.
+  const bool quadraticCheck = pass == temperatureOptimized && shape == Shape::Rising;
+  const std::int32_t checked =
+      quadraticCheck ? std::min(n, static_cast<std::int32_t>(kLargestQuadratic)) : n;
+  std::vector<std::int32_t> reference(static_cast<std::size_t>(checked));
+  otherPass(pass)(timed, checked, reference.data());
   if (!std::equal(reference.begin(), reference.end(), arrays.result)) {
     state.SkipWithError("the two passes disagree on the input just timed");
   }
@@ -118,10 +129,6 @@ void BM_FillRandom(benchmark::State& state) {
   releaseArrays(arrays);
 }
 
-constexpr std::int64_t kSmallest = 1 << 10;
-constexpr std::int64_t kLargest = 1 << 24;
-// Rising input costs the backward scan n^2 / 2 comparisons: 2^15 is ~0.5 s.
-constexpr std::int64_t kLargestQuadratic = 1 << 15;
 
 void linearSizes(benchmark::internal::Benchmark* b) {
   b->RangeMultiplier(4)->Range(kSmallest, kLargest)->Complexity()->Unit(benchmark::kMicrosecond);

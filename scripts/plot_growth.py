@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Turns the benchmark suite's JSON output into a log-log plot of time per
-element against n, one line per pass and input shape. Needs gnuplot.
+"""Turns the benchmark suite's JSON output into one picture of time per
+element against n, log-log: a panel for each pass with one line per input
+shape (the same colour for a shape in every panel), and a panel for input
+generation against the plain rand() loop it replaces. Needs gnuplot.
 
-    build/bench/spans_bench --benchmark_out=bench.json --benchmark_out_format=json
-    python3 scripts/plot_growth.py bench.json docs/growth.png
+    build/bench/spans_bench --benchmark_out=docs/bench.json --benchmark_out_format=json
+    python3 scripts/plot_growth.py docs/bench.json docs/growth.png
 """
 
 import json
@@ -12,6 +14,12 @@ import subprocess
 import sys
 import tempfile
 from collections import defaultdict
+
+SHAPES = [("Random", "#1b9e77"), ("Rising", "#d95f02"),
+          ("NonIncreasing", "#7570b3"), ("AllEqual", "#e7298a")]
+PASSES = [("Unoptimized", "Backward scan (temperatureUnoptimized)"),
+          ("Optimized", "Stack pass (temperatureOptimized)")]
+INPUT = [("FillRandom", "fillRandom", "#1b9e77"), ("RandLoop", "rand() % 120 + 1 loop", "#666666")]
 
 
 def per_element_series(report):
@@ -22,38 +30,48 @@ def per_element_series(report):
             continue
         parts = run["name"].split("/")
         family = parts[1] if parts[0] == "BM_Pass" else parts[0].removeprefix("BM_")
-        n = int(parts[-1])
-        series[family].append((n, run["per_element"] * 1e9))
+        series[family].append((int(parts[-1]), run["per_element"] * 1e9))
     return {family: sorted(points) for family, points in series.items()}
+
+
+def panel(scratch, series, title, lines):
+    """gnuplot commands for one panel; lines are (family, label, colour)."""
+    plots = []
+    for family, label, colour in lines:
+        if family not in series:
+            continue
+        data = os.path.join(scratch, family + ".dat")
+        with open(data, "w", encoding="ascii") as out:
+            for n, ns in series[family]:
+                out.write(f"{n} {ns}\n")
+        plots.append(f"'{data}' using 1:2 with linespoints lw 2 pt 7 ps 0.6 "
+                     f"lc rgb '{colour}' title '{label}'")
+    return [f"set title '{title}'", "plot " + ", \\\n     ".join(plots)]
 
 
 def plot(series, png_path):
     with tempfile.TemporaryDirectory() as scratch:
-        lines = []
-        for family in sorted(series):
-            data = os.path.join(scratch, family + ".dat")
-            with open(data, "w", encoding="ascii") as out:
-                for n, ns in series[family]:
-                    out.write(f"{n} {ns}\n")
-            title = family.replace("_", " ")
-            lines.append(f"'{data}' using 1:2 with linespoints title '{title}'")
-        script = "\n".join(
-            [
-                "set terminal pngcairo size 1000,650 font ',11'",
-                f"set output '{png_path}'",
-                "set logscale xy 2",
-                "set format x '2^{%L}'",
-                "set logscale y 10",
-                "set format y '%g'",
-                "set xlabel 'n (elements)'",
-                "set ylabel 'time per element (ns)'",
-                "set title 'Cost per element as n grows (flat = linear, rising = worse than linear)'",
-                "set key outside right",
-                "set grid",
-                "plot " + ", \\\n     ".join(lines),
-            ]
-        )
-        subprocess.run(["gnuplot"], input=script, text=True, check=True)
+        script = [
+            "set terminal pngcairo size 1500,600 font ',11'",
+            f"set output '{png_path}'",
+            "set multiplot layout 1,3 title 'Cost per element as n grows "
+            "(flat = linear, rising = worse than linear)' font ',13'",
+            "set logscale xy 2",
+            "set format x '2^{%L}'",
+            "set logscale y 10",
+            "set format y '%g'",
+            "set yrange [0.1:20000]",
+            "set xlabel 'n (elements)'",
+            "set ylabel 'time per element (ns)'",
+            "set key below maxrows 2",
+            "set grid",
+        ]
+        for stem, title in PASSES:
+            script += panel(scratch, series, title,
+                            [(f"{stem}_{shape}", shape, colour) for shape, colour in SHAPES])
+        script += panel(scratch, series, "Input generation (random input)", INPUT)
+        script.append("unset multiplot")
+        subprocess.run(["gnuplot"], input="\n".join(script), text=True, check=True)
 
 
 def main():

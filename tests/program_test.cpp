@@ -131,6 +131,7 @@ TEST(Program, RefusesUpFrontWhenTheStackBlockWouldNotFit) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "temperature-spans: cannot allocate the stack block: 8589934588 bytes\n");
   EXPECT_LT(run.seconds, 10.0) << "the refusal must come before the run, not after it";
+  std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
 }
 
 // Holds memory resident in a child process until destroyed, so that what
@@ -191,6 +192,7 @@ TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(std::regex_match(run.err, kMemoryRefusal)) << run.err;
   EXPECT_LT(run.seconds, 5.0);
+  std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
 }
 
 TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
@@ -202,6 +204,7 @@ TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
   ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
   EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
   EXPECT_EQ(run.err, "temperature-spans: cannot write the report: No space left on device\n");
+  std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
 }
 
 TEST(Program, FullSizeRun) {
