@@ -1,6 +1,7 @@
 // How each pass's cost grows with n on the input shapes where the two passes
-// differ, and what the input generation costs against a plain rand() loop. Arrays come from the program's own allocator (committed, huge
-// pages), so the timed loops measure the passes, not page faults.
+// differ, and what the input generation costs against a plain rand() loop. Arrays come from the
+// program's own allocator (committed, huge pages), so the timed loops measure the passes, not page
+// faults.
 
 #include <benchmark/benchmark.h>
 
@@ -105,30 +106,24 @@ void BM_Pass(benchmark::State& state, Pass pass, Shape shape) {
 
 // The reference the fill is measured against: one rand() call per element,
 // as the C library's interface offers it.
-void BM_RandLoop(benchmark::State& state) {
+void randLoop(std::int32_t* arr, std::int32_t n) {
+  for (std::int32_t i = 0; i < n; ++i) arr[i] = std::rand() % 120 + 1;
+}
+
+using Fill = void (*)(std::int32_t*, std::int32_t);
+
+// One indirect call per whole fill.
+void BM_Fill(benchmark::State& state, Fill fill) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const spanArrays arrays = allocateArrays(n);
   for (auto _ : state) {
-    for (std::int32_t i = 0; i < n; ++i) arrays.arr[i] = std::rand() % 120 + 1;
+    fill(arrays.arr, n);
     benchmark::DoNotOptimize(arrays.arr);
     benchmark::ClobberMemory();
   }
   reportPerElement(state, n);
   releaseArrays(arrays);
 }
-
-void BM_FillRandom(benchmark::State& state) {
-  const auto n = static_cast<std::int32_t>(state.range(0));
-  const spanArrays arrays = allocateArrays(n);
-  for (auto _ : state) {
-    fillRandom(arrays.arr, n);
-    benchmark::DoNotOptimize(arrays.arr);
-    benchmark::ClobberMemory();
-  }
-  reportPerElement(state, n);
-  releaseArrays(arrays);
-}
-
 
 void linearSizes(benchmark::internal::Benchmark* b) {
   b->RangeMultiplier(4)->Range(kSmallest, kLargest)->Complexity()->Unit(benchmark::kMicrosecond);
@@ -160,8 +155,8 @@ const NamedShape kShapes[] = {{"Random", Shape::Random},
 
 // Every pass on every shape, named BM_Pass/<pass>_<shape>/<n>.
 void registerBenchmarks() {
-  benchmark::RegisterBenchmark("BM_FillRandom", BM_FillRandom)->Apply(linearSizes);
-  benchmark::RegisterBenchmark("BM_RandLoop", BM_RandLoop)->Apply(linearSizes);
+  benchmark::RegisterBenchmark("BM_FillRandom", BM_Fill, fillRandom)->Apply(linearSizes);
+  benchmark::RegisterBenchmark("BM_RandLoop", BM_Fill, randLoop)->Apply(linearSizes);
   for (const NamedPass& p : kPasses) {
     for (const NamedShape& s : kShapes) {
       const bool quadratic = p.pass == temperatureUnoptimized && s.shape == Shape::Rising;

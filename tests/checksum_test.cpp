@@ -12,7 +12,9 @@ namespace {
 
 using Values = std::vector<std::int32_t>;
 
-std::uint64_t sumOf(const Values& v) { return checksum(v.data(), static_cast<std::int32_t>(v.size())); }
+std::uint64_t sumOf(const Values& v) {
+  return checksum(v.data(), static_cast<std::int32_t>(v.size()));
+}
 
 class Checksum : public testing::Test {
  protected:

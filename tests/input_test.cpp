@@ -1,16 +1,16 @@
 #include "driver/input.h"
 
-#include "driver/randSequence.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "driver/randSequence.h"
 
 namespace {
 

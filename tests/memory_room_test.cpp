@@ -1,5 +1,3 @@
-#include "memory/memoryRoom.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+
+#include "memory/memoryRoom.h"
 
 namespace {
 
@@ -121,11 +121,11 @@ TEST_F(MemoryCgroupDirectories, FindsV1MemoryControllerAmongOthers) {
                                    "5:devices:/\n"
                                    "4:cpu,memory:/jobs/42\n"
                                    "0::/\n");
-  const std::string mounts = write(
-      "mountinfo",
-      "33 32 0:30 / /sys/fs/cgroup/cpu rw,relatime - cgroup cgroup rw,cpu\n"
-      "36 32 0:33 / /sys/fs/cgroup/memory rw,relatime - cgroup cgroup rw,cpu,memory\n"
-      "37 32 0:34 / /sys/fs/cgroup/devices rw,relatime - cgroup cgroup rw,devices\n");
+  const std::string mounts =
+      write("mountinfo",
+            "33 32 0:30 / /sys/fs/cgroup/cpu rw,relatime - cgroup cgroup rw,cpu\n"
+            "36 32 0:33 / /sys/fs/cgroup/memory rw,relatime - cgroup cgroup rw,cpu,memory\n"
+            "37 32 0:34 / /sys/fs/cgroup/devices rw,relatime - cgroup cgroup rw,devices\n");
   EXPECT_EQ(paths(memoryCgroupDirectories(cgroup, mounts)),
             "v1 /sys/fs/cgroup/memory/jobs/42\n"
             "v1 /sys/fs/cgroup/memory/jobs\n"

@@ -31,7 +31,7 @@ struct Outcome {
 };
 
 struct Launch {
-  rlim_t addressSpaceCap = 0;     // RLIMIT_AS for the program; 0: none
+  rlim_t addressSpaceCap = 0;        // RLIMIT_AS for the program; 0: none
   const char* stdoutPath = nullptr;  // nullptr: a captured file
   // Makes the program the out-of-memory killer's first choice, should a
   // test's staging go wrong, rather than the test or the memory it holds.
@@ -54,8 +54,7 @@ Outcome runProgram(const Launch& launch) {
   const int errFd = mkstemp(errPath);
   EXPECT_GE(capturedOut, 0);
   EXPECT_GE(errFd, 0);
-  const int outFd =
-      launch.stdoutPath == nullptr ? capturedOut : open(launch.stdoutPath, O_WRONLY);
+  const int outFd = launch.stdoutPath == nullptr ? capturedOut : open(launch.stdoutPath, O_WRONLY);
   EXPECT_GE(outFd, 0);
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
@@ -116,7 +115,8 @@ TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
   if (fullSizeShortfall()) {
     EXPECT_TRUE(std::regex_match(run.err, kMemoryRefusal)) << run.err;
   } else {
-    EXPECT_EQ(run.err, "temperature-spans: cannot allocate the temperature array: 8589934588 bytes\n");
+    EXPECT_EQ(run.err,
+              "temperature-spans: cannot allocate the temperature array: 8589934588 bytes\n");
   }
 }
 
@@ -148,7 +148,8 @@ class MemoryHolder {
       // otherwise the program under test is the first to be killed anyway.
       std::ofstream("/proc/self/oom_score_adj") << -1000;
       const auto length = static_cast<std::size_t>(bytes);
-      void* block = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      void* block =
+          mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (block == MAP_FAILED) _exit(1);
       (void)madvise(block, length, MADV_HUGEPAGE);
       std::memset(block, 1, length);

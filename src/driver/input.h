@@ -13,8 +13,8 @@ void seedFromClock();
 // in 1 .. 120. Nothing is done for n <= 0. Precondition: arr holds n
 // elements. Uses fillPath::fromState where this process's self-test
 // (fillMatchesRand) passed, fillPath::perCall otherwise.
-// Cost: about 0.1 ns per element from the state, ~9 ns (one locked call) per
-// element per call.
+// Cost per element: about 0.5 ns from the state (with AVX-512), ~8 ns (one
+// locked call) per call.
 void fillRandom(std::int32_t* arr, std::int32_t n);
 
 // The two ways of producing fillRandom's values.

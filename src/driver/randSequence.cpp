@@ -15,7 +15,9 @@ constexpr int kWindow = 3 * kLanes;  // values a step of 16 reads: r[k-48 .. k-1
 constexpr std::int64_t kBlock = 4096;
 
 // The compiler turns the division by a constant into a multiplication.
-inline std::int32_t reduce(std::uint32_t v) { return static_cast<std::int32_t>((v >> 1) % 120u) + 1; }
+inline std::int32_t reduce(std::uint32_t v) {
+  return static_cast<std::int32_t>((v >> 1) % 120u) + 1;
+}
 
 #if defined(__GNUC__)
 // 16 lanes in vector registers (GCC and Clang vector extensions). Written as
@@ -47,7 +49,7 @@ void makeValues(std::uint32_t* buf, std::int64_t steps) {
   lanes oldest;
   lanes older;
   lanes old;
-  std::memcpy(&oldest, buf, sizeof oldest);  // r[k-48 .. k-33]
+  std::memcpy(&oldest, buf, sizeof oldest);         // r[k-48 .. k-33]
   std::memcpy(&older, buf + kLanes, sizeof older);  // r[k-32 .. k-17]
   std::memcpy(&old, buf + 2 * kLanes, sizeof old);  // r[k-16 .. k-1]
   for (std::int64_t s = 0; s < steps; ++s) {

@@ -6,7 +6,6 @@
 #include <thread>
 #include <vector>
 
-
 #if defined(__unix__)
 #include <unistd.h>
 #endif
