@@ -100,6 +100,13 @@ std::optional<std::string> fullSizeShortfall() {
          " leaves " + std::to_string(limit->bytes);
 }
 
+// Status 1 from exit, not from a signal, and nothing on standard output.
+void expectRefusal(const Outcome& run) {
+  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
+  EXPECT_EQ(run.out, "");
+}
+
 const std::regex kMemoryRefusal(
     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
     "needed, [0-9]+ available \\((physical memory|MemAvailable in /proc/meminfo|the cgroup "
@@ -109,9 +116,7 @@ TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
   Launch launch;
   launch.addressSpaceCap = rlim_t{1} << 30;
   const Outcome run = runProgram(launch);
-  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
-  EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
-  EXPECT_EQ(run.out, "");
+  expectRefusal(run);
   if (fullSizeShortfall()) {
     EXPECT_TRUE(std::regex_match(run.err, kMemoryRefusal)) << run.err;
   } else {
@@ -126,9 +131,7 @@ TEST(Program, RefusesUpFrontWhenTheStackBlockWouldNotFit) {
   Launch launch;
   launch.addressSpaceCap = rlim_t{20} << 30;
   const Outcome run = runProgram(launch);
-  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
-  EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
-  EXPECT_EQ(run.out, "");
+  expectRefusal(run);
   EXPECT_EQ(run.err, "temperature-spans: cannot allocate the stack block: 8589934588 bytes\n");
   EXPECT_LT(run.seconds, 10.0) << "the refusal must come before the run, not after it";
   std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
@@ -188,9 +191,7 @@ TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
   ASSERT_TRUE(holder.holding()) << "could not hold " << *available - leave << " bytes";
 
   const Outcome run = runProgram(Launch{});
-  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
-  EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
-  EXPECT_EQ(run.out, "");
+  expectRefusal(run);
   EXPECT_TRUE(std::regex_match(run.err, kMemoryRefusal)) << run.err;
   EXPECT_LT(run.seconds, 5.0);
   std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
