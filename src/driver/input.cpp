@@ -28,13 +28,6 @@ void fillFromState(std::int32_t* arr, std::int32_t n) {
   returnRandState(loan, history, n);
 }
 
-// A valid 31-word state buffer for rand() to run on during the self-test:
-// type 3 at rear 0 in the position word; srand fills in the rest.
-struct privateState {
-  std::int32_t words[32] = {3};
-  char* buffer() { return reinterpret_cast<char*>(words); }
-};
-
 }  // namespace
 
 void seedFromClock() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
@@ -45,9 +38,9 @@ bool fillMatchesRand(fillFunction candidate) {
   const std::int32_t lengths[] = {1, 2, 30, 31, 45, 46, 47, 1000, 4096, 4143, 9001};
   std::vector<std::int32_t> got;
   std::vector<std::int32_t> expected;
-  privateState forCandidate;
-  privateState forRand;
-  char* const callers = setstate(forCandidate.buffer());
+  randStateBuffer forCandidate;
+  randStateBuffer forRand;
+  char* const callers = setstate(forCandidate.state());
   if (callers == nullptr) {
     return false;
   }
@@ -57,7 +50,7 @@ bool fillMatchesRand(fillFunction candidate) {
     candidate(got.data() + got.size() - static_cast<std::size_t>(n), n);
     got.push_back(std::rand());  // a rand() call between fills continues the sequence
   }
-  setstate(forRand.buffer());
+  setstate(forRand.state());
   std::srand(20261220);
   for (std::int32_t n : lengths) {
     for (std::int32_t i = 0; i < n; ++i) expected.push_back(std::rand() % 120 + 1);

@@ -5,12 +5,12 @@
 namespace {
 
 constexpr int kSeparation = 3;  // r[k-3] is read with r[k-31]
-constexpr int kType = 3;        // glibc's name for the 31-word generator
 constexpr int kTypes = 5;       // the position word is kTypes * rear + type
 
-// A valid state buffer of our own, for rand() to point at while a fill
-// works on the real one: type 3, rear 0. Its values never matter.
-std::int32_t parking[1 + kRandLag] = {kType, 1};
+// Where rand() points while a fill works on the real state. Its words
+// never matter; its position word is reset before each use, since setstate
+// writes the parked position there when switching back.
+randStateBuffer parking;
 
 // The state word holding r[k-31 + j], j = 0 .. 30, for a given rear.
 int wordOf(int rear, int j) { return 1 + (rear + kSeparation + j) % kRandLag; }
@@ -18,14 +18,14 @@ int wordOf(int rear, int j) { return 1 + (rear + kSeparation + j) % kRandLag; }
 }  // namespace
 
 bool borrowRandState(randLoan& loan, randHistory& history) {
-  parking[0] = kType;
-  char* const previous = setstate(reinterpret_cast<char*>(parking));
+  parking = randStateBuffer{};
+  char* const previous = setstate(parking.state());
   if (previous == nullptr) {
     return false;
   }
   loan.words = reinterpret_cast<std::int32_t*>(previous);
   const std::int32_t position = loan.words[0];
-  if (position < 0 || position % kTypes != kType || position / kTypes >= kRandLag) {
+  if (position < 0 || position % kTypes != kRandType || position / kTypes >= kRandLag) {
     setstate(previous);
     return false;
   }
@@ -41,6 +41,6 @@ void returnRandState(const randLoan& loan, const randHistory& history, std::int6
   for (int j = 0; j < kRandLag; ++j) {
     loan.words[wordOf(rear, j)] = static_cast<std::int32_t>(history.r[j]);
   }
-  loan.words[0] = kTypes * rear + kType;
+  loan.words[0] = kTypes * rear + kRandType;
   setstate(reinterpret_cast<char*>(loan.words));
 }

@@ -11,6 +11,18 @@
 // position as 5 * rear + type, followed by the 31 state words of the type-3
 // generator that srand sets up. Anything else is refused, never guessed.
 
+// glibc's name for the 31-word generator; a position word is 5 * rear + type.
+inline constexpr std::int32_t kRandType = 3;
+
+// A state buffer of our own that setstate accepts: the position word says
+// type 3 at rear 0, and the 31 words are whatever srand puts there. rand()
+// can be pointed at one to run on a private copy, or to park while a fill
+// works on the real state.
+struct randStateBuffer {
+  std::int32_t words[1 + kRandLag] = {kRandType};  // rear 0
+  char* state() { return reinterpret_cast<char*>(words); }
+};
+
 // The generator's state while a fill runs the sequence itself.
 struct randLoan {
   std::int32_t* words;  // the generator's own buffer: position word, then 31 state words
