@@ -78,24 +78,22 @@ void advanceRandSequence(randHistory& history, std::int32_t* out, std::int64_t n
   if (n <= 0) {
     return;
   }
-  // The first 17 values come step by step from the 31 we have, which makes
-  // the 48 that a step of 16 reads.
-  std::uint32_t start[kWindow];
-  std::copy(history.r, history.r + kRandLag, start);
+  // One block: 48 values of history, then up to kBlock new ones (the last
+  // block rounds up to whole steps; the values beyond n are dropped). The
+  // first 17 values come step by step from the 31 we have, which makes the
+  // 48 that a step of 16 reads.
+  alignas(64) std::uint32_t buf[kWindow + kBlock];
+  std::copy(history.r, history.r + kRandLag, buf);
   const std::int64_t warmUp = std::min<std::int64_t>(n, kWindow - kRandLag);
   for (std::int64_t k = kRandLag; k < kRandLag + warmUp; ++k) {
-    start[k] = start[k - 31] + start[k - 3];
-    out[k - kRandLag] = reduce(start[k]);
+    buf[k] = buf[k - 31] + buf[k - 3];
+    out[k - kRandLag] = reduce(buf[k]);
   }
   if (warmUp < kWindow - kRandLag) {
-    std::copy(start + warmUp, start + warmUp + kRandLag, history.r);
+    std::copy(buf + warmUp, buf + warmUp + kRandLag, history.r);
     return;
   }
 
-  // One block: 48 values of history, then up to kBlock new ones (the last
-  // block rounds up to whole steps; the values beyond n are dropped).
-  alignas(64) std::uint32_t buf[kWindow + kBlock];
-  std::copy(start, start + kWindow, buf);
   std::int64_t done = warmUp;
   std::int64_t length = 0;
   while (done < n) {
