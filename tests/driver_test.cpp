@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/arrays.h"
@@ -122,20 +126,63 @@ void backwardOneOff(const std::int32_t* arr, std::int32_t n, std::int32_t* resul
   temperatureUnoptimized(arr, n, result);
   result[n - 1] -= 1;
 }
+// Passes that leave elements unwritten: the result array still holds what
+// was there before, which for the stack pass is the backward scan's answer.
+void writesNothing(const std::int32_t*, std::int32_t, std::int32_t*) {}
+void stackedFirstHalfOnly(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  temperatureOptimized(arr, n / 2, result);
+}
 
-TEST_F(RunPhasesDeathTest, DisagreeingPassesExitWith4AfterTheThirdLine) {
-  const spanPasses sabotaged[] = {{temperatureUnoptimized, stackedOneOff},
-                                  {backwardOneOff, temperatureOptimized}};
-  for (const spanPasses& passes : sabotaged) {
+struct WrongPasses {
+  const char* name;
+  spanPasses passes;
+};
+
+const WrongPasses kWrongPasses[] = {
+    {"StackedOneOff", {temperatureUnoptimized, stackedOneOff}},
+    {"BackwardOneOff", {backwardOneOff, temperatureOptimized}},
+    {"StackedWritesNothing", {temperatureUnoptimized, writesNothing}},
+    {"StackedWritesHalf", {temperatureUnoptimized, stackedFirstHalfOnly}},
+    {"BackwardWritesNothing", {writesNothing, temperatureOptimized}},
+};
+
+TEST_F(RunPhasesDeathTest, AWrongOrIncompletePassExitsWith4AfterTheThirdLine) {
+  for (const WrongPasses& wrong : kWrongPasses) {
+    SCOPED_TRACE(wrong.name);
     HeldArrays held(4000);
     // Each child writes at the shared file offset: start it afresh.
     ASSERT_EQ(ftruncate(fileno(out), 0), 0);
     ASSERT_EQ(lseek(fileno(out), 0, SEEK_SET), 0);
-    EXPECT_EXIT(runPhases(held.arrays, out, passes), testing::ExitedWithCode(4),
+    EXPECT_EXIT(runPhases(held.arrays, out, wrong.passes), testing::ExitedWithCode(4),
                 "^temperature-spans: the two passes disagree \\(checksums [0-9]+ and [0-9]+\\)\n$");
     const std::string text = flushedText(out);
     EXPECT_TRUE(std::regex_match(text, kReportLines)) << text;
   }
+}
+
+// Each phase's figure covers the phase itself: a pass that takes at least
+// 50 ms must be reported as taking at least that.
+void backwardSlow(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  temperatureUnoptimized(arr, n, result);
+}
+void stackedSlow(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  temperatureOptimized(arr, n, result);
+}
+
+TEST_F(RunPhases, EachFigureCoversItsPhase) {
+  HeldArrays held(1000);
+  runPhases(held.arrays, out, spanPasses{backwardSlow, stackedSlow});
+  const std::string text = flushedText(out);
+  std::smatch figures;
+  ASSERT_TRUE(std::regex_match(text, figures,
+                               std::regex("Potrebno za ulaz: ([0-9.]+)s\n"
+                                          "Neoptimizovano vrijeme: ([0-9.]+)s\n"
+                                          "Optimizovano vrijeme: ([0-9.]+)s\n")))
+      << text;
+  EXPECT_GE(std::stod(figures[2]), 0.05) << text;
+  EXPECT_GE(std::stod(figures[3]), 0.05) << text;
 }
 
 void backwardAnnounced(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
@@ -193,11 +240,134 @@ TEST(MemoryCheck, TheRunNeedsBothArraysAndTheMargin) {
   EXPECT_EQ(runBytesNeeded(0), kRunMarginBytes);
 }
 
-TEST(MemoryCheck, FindsNoShortfallForASmallRunAndPhysicalMemoryForAnImpossibleOne) {
-  EXPECT_EQ(memoryShortfall(runBytesNeeded(1000)), std::nullopt);
-  const std::optional<memoryLimit> impossible = memoryShortfall(std::uint64_t{1} << 62);
-  ASSERT_TRUE(impossible.has_value());
-  EXPECT_EQ(impossible->source, "physical memory");
+// The decision on fixed limits: the machine's own have no say.
+struct ShortfallCase {
+  const char* name;
+  std::vector<memoryLimit> limits;
+  const char* refusal;  // nullptr: the run may go ahead
+};
+
+const std::uint64_t kNeeded = 17448304632u;  // runBytesNeeded(kElementCount)
+const memoryLimit kPhysicalRoom{25271644160u, "physical memory"};
+const memoryLimit kAvailableRoom{24000000000u, "MemAvailable in /proc/meminfo"};
+const memoryLimit kCgroupRoom{20000000000u, "the cgroup memory limit of /sys/fs/cgroup/a"};
+
+const ShortfallCase kShortfallCases[] = {
+    {"AllRoomy", {kPhysicalRoom, kAvailableRoom, kCgroupRoom}, nullptr},
+    {"NothingReadable", {}, nullptr},
+    {"ExactFit", {{kNeeded, "physical memory"}, {kNeeded, "MemAvailable in /proc/meminfo"}},
+     nullptr},
+    {"PhysicalShort",
+     {{17179869184u, "physical memory"}, kAvailableRoom, kCgroupRoom},
+     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+     "needed, 17179869184 available (physical memory)\n"},
+    {"AvailableShort",
+     {kPhysicalRoom, {12884901888u, "MemAvailable in /proc/meminfo"}, kCgroupRoom},
+     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+     "needed, 12884901888 available (MemAvailable in /proc/meminfo)\n"},
+    {"CgroupShort",
+     {kPhysicalRoom, kAvailableRoom, {kNeeded - 1, "the cgroup memory limit of /sys/fs/cgroup/a"}},
+     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+     "needed, 17448304631 available (the cgroup memory limit of /sys/fs/cgroup/a)\n"},
+    {"OuterCgroupShort",
+     {kPhysicalRoom, kCgroupRoom, {0, "the cgroup memory limit of /sys/fs/cgroup"}},
+     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+     "needed, 0 available (the cgroup memory limit of /sys/fs/cgroup)\n"},
+    {"FirstShortfallIsNamed",
+     {{1000, "physical memory"}, {10, "MemAvailable in /proc/meminfo"}},
+     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+     "needed, 1000 available (physical memory)\n"},
+};
+
+class MemoryShortfall : public testing::TestWithParam<ShortfallCase> {};
+
+TEST_P(MemoryShortfall, RefusesOnTheFirstLimitThatLeavesTooLittle) {
+  const ShortfallCase& c = GetParam();
+  ASSERT_EQ(runBytesNeeded(kElementCount), kNeeded);
+  const std::optional<memoryLimit> shortfall = memoryShortfall(kNeeded, c.limits);
+  if (c.refusal == nullptr) {
+    EXPECT_EQ(shortfall, std::nullopt);
+  } else {
+    ASSERT_TRUE(shortfall.has_value());
+    EXPECT_EQ(memoryRefusal(kNeeded, *shortfall), c.refusal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryShortfall, testing::ValuesIn(kShortfallCases),
+                         [](const testing::TestParamInfo<ShortfallCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
+
+#if defined(__linux__)
+TEST(MachineMemoryLimits, ChecksPhysicalMemoryFirstThenMemAvailable) {
+  const std::vector<memoryLimit> limits = machineMemoryLimits();
+  ASSERT_GE(limits.size(), 2u);
+  EXPECT_EQ(limits[0].source, "physical memory");
+  EXPECT_EQ(limits[1].source, "MemAvailable in /proc/meminfo");
+  EXPECT_LE(limits[1].bytes, limits[0].bytes);
+}
+#endif
+
+std::vector<memoryLimit> fakeShortfall() { return {{4096, "a fake limit"}}; }
+std::vector<memoryLimit> noLimits() { return {}; }
+
+// The address space a process may still take, with `spare` bytes more than
+// it holds now. A death test's child caps itself with it.
+void capAddressSpace(std::size_t spare) {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  const auto cap = static_cast<rlim_t>(pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + spare);
+  const rlimit limit{cap, cap};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
+}
+
+TEST(AllocateArraysDeathTest, AShortfallEndsTheRunBeforeAnythingIsAllocated) {
+  if (SPANS_UNDER_ASAN) GTEST_SKIP() << "an address-space cap breaks AddressSanitizer";
+  // Under a 64 MiB cap the full-size arrays cannot be allocated: any
+  // allocation before the check would end with its own message instead.
+  EXPECT_EXIT(
+      {
+        capAddressSpace(std::size_t{64} << 20);
+        allocateArrays(kElementCount, fakeShortfall);
+      },
+      testing::ExitedWithCode(1),
+      "^temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+      "needed, 4096 available \\(a fake limit\\)\n$");
+}
+
+// A small n whose blocks are large enough to count: 128 MiB each.
+constexpr std::int32_t kProbeN = std::int32_t{32} << 20;
+constexpr std::size_t kProbeBytes = std::size_t{128} << 20;
+
+TEST(AllocateArraysDeathTest, RefusesWhenTheStackBlockWouldNotFitBesideTheArrays) {
+  if (SPANS_UNDER_ASAN) GTEST_SKIP() << "an address-space cap breaks AddressSanitizer";
+  // Room for the two arrays and half of a third block.
+  EXPECT_EXIT(
+      {
+        capAddressSpace(2 * kProbeBytes + kProbeBytes / 2);
+        allocateArrays(kProbeN, noLimits);
+        _exit(0);
+      },
+      testing::ExitedWithCode(1),
+      "^temperature-spans: cannot allocate the stack block: 134217728 bytes\n$");
+}
+
+TEST(AllocateArraysDeathTest, AProbeThatFitsGivesItsBlockBack) {
+  if (SPANS_UNDER_ASAN) GTEST_SKIP() << "an address-space cap breaks AddressSanitizer";
+  // Room for the arrays and one more block of their size, not two: the
+  // stack pass must still find its block after the probe took one. A first
+  // round leaves behind what the commit threads keep (cached stacks, malloc
+  // arenas), so that the cap counts only the blocks.
+  EXPECT_EXIT(
+      {
+        releaseArrays(allocateArrays(kProbeN, noLimits));
+        capAddressSpace(3 * kProbeBytes + kProbeBytes / 2);
+        const spanArrays arrays = allocateArrays(kProbeN, noLimits);
+        void* const stackBlock = allocateBlock(kProbeBytes);
+        _exit(stackBlock != nullptr && arrays.arr != nullptr ? 0 : 20);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "memory/memoryRoom.h"
 
@@ -150,8 +152,56 @@ TEST_F(MemoryCgroupDirectories, NothingWithoutFilesOrMemoryController) {
   EXPECT_TRUE(memoryCgroupDirectories(cgroup, mounts).empty());
 }
 
+// A whole system's files under one root: meminfo, a process in a v2
+// cgroup two levels deep and in a v1 memory cgroup, both hierarchies
+// mounted. Each version's directories hold only that version's files, so
+// a reader given the other version's directory finds nothing.
+class MemoryLimitsNow : public Fixtures {
+ protected:
+  void SetUp() override {
+    Fixtures::SetUp();
+    write("proc/meminfo", "MemTotal: 24680668 kB\nMemAvailable: 20971520 kB\n");
+    write("proc/self/cgroup", "4:memory:/jobs/7\n1:cpu:/\n0::/work/run\n");
+    write("proc/self/mountinfo",
+          "36 32 0:33 / /sys/fs/cgroup/memory rw - cgroup cgroup rw,memory\n"
+          "42 32 0:39 / /sys/fs/cgroup/unified rw - cgroup2 cgroup2 rw\n");
+    write("sys/fs/cgroup/memory/jobs/7/memory.limit_in_bytes", "4294967296\n");
+    write("sys/fs/cgroup/memory/jobs/7/memory.usage_in_bytes", "1073741824\n");
+    write("sys/fs/cgroup/memory/jobs/memory.limit_in_bytes", "9223372036854771712\n");
+    write("sys/fs/cgroup/memory/jobs/memory.usage_in_bytes", "1073741824\n");
+    write("sys/fs/cgroup/unified/work/run/memory.max", "max\n");
+    write("sys/fs/cgroup/unified/work/run/memory.current", "4096\n");
+    write("sys/fs/cgroup/unified/work/memory.max", "17179869184\n");
+    write("sys/fs/cgroup/unified/work/memory.current", "2147483648\n");
+  }
+};
+
+std::string listed(const std::vector<memoryLimit>& limits) {
+  std::string text;
+  for (const memoryLimit& limit : limits) {
+    text += std::to_string(limit.bytes) + " " + limit.source + "\n";
+  }
+  return text;
+}
+
+TEST_F(MemoryLimitsNow, ReadsEachVersionWithItsOwnReaderBelowTheRoot) {
+  EXPECT_EQ(listed(memoryLimitsNow(root)),
+            "21474836480 MemAvailable in " + root + "/proc/meminfo\n" +
+            "3221225472 the cgroup memory limit of " + root + "/sys/fs/cgroup/memory/jobs/7\n" +
+            "15032385536 the cgroup memory limit of " + root + "/sys/fs/cgroup/unified/work\n");
+}
+
+TEST_F(MemoryLimitsNow, AMissingFileLeavesOnlyItsOwnLimitOut) {
+  std::remove((root + "/proc/meminfo").c_str());
+  std::remove((root + "/sys/fs/cgroup/memory/jobs/7/memory.usage_in_bytes").c_str());
+  EXPECT_EQ(listed(memoryLimitsNow(root)),
+            "15032385536 the cgroup memory limit of " + root + "/sys/fs/cgroup/unified/work\n");
+  std::remove((root + "/proc/self/mountinfo").c_str());
+  EXPECT_EQ(listed(memoryLimitsNow(root)), "");
+}
+
 #if defined(__linux__)
-TEST(MemoryLimitsNow, IncludesMemAvailableOnLinux) {
+TEST(MemoryLimitsNowOnThisSystem, BeginsWithMemAvailable) {
   const std::vector<memoryLimit> limits = memoryLimitsNow();
   ASSERT_FALSE(limits.empty());
   EXPECT_EQ(limits[0].source, "MemAvailable in /proc/meminfo");

@@ -5,8 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "memory/bigBlock.h"
 #include "memory/commit.h"
+#include "memory/elementBytes.h"
 #include "memory/physicalMemory.h"
 #include "sanitizers.h"
 
@@ -16,6 +21,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <limits>
+#include <string>
 #include <thread>
 #endif
 
@@ -43,6 +50,32 @@ TEST(AllocateBlock, AnEmptyBlockIsNotAFailure) {
 TEST(AllocateBlock, ImpossibleSizeFailsWithNullptr) {
   EXPECT_EQ(allocateBlock(SIZE_MAX - 1), nullptr);
 }
+
+TEST(ElementBytes, CountsInSizeArithmetic) {
+  EXPECT_EQ(elementBytes(0), 0u);
+  EXPECT_EQ(elementBytes(1), 4u);
+  EXPECT_EQ(elementBytes(std::int32_t{1} << 29), std::size_t{1} << 31);  // past 32 bits here
+  EXPECT_EQ(elementBytes(2147483647), 8589934588u);                    // the run's n
+}
+
+// Blocks just short of whole huge pages, as n * 4 bytes usually is: the
+// last, partial huge page must belong to the block too.
+class AllocateBlockSize : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(AllocateBlockSize, IsWritableUpToItsLastByte) {
+  const std::size_t bytes = GetParam() * kHugePageBytes - 4;
+  auto* block = static_cast<unsigned char*>(allocateBlock(bytes));
+  ASSERT_NE(block, nullptr);
+#if defined(__GLIBC__)
+  EXPECT_GE(malloc_usable_size(block), bytes);
+#endif
+  block[0] = 1;
+  block[bytes - 1] = 2;  // under AddressSanitizer, a short block fails here
+  EXPECT_EQ(block[bytes - 1], 2);
+  std::free(block);
+}
+
+INSTANTIATE_TEST_SUITE_P(HugePages, AllocateBlockSize, testing::Values(1, 2, 3, 5, 8, 33));
 
 TEST(BlockAvailable, SaysWhetherABlockCanBeHadWithoutKeepingIt) {
   EXPECT_TRUE(blockAvailable(8 * kHugePageBytes));
@@ -89,6 +122,30 @@ TEST_P(CommitBlock, BacksEveryPageWhateverTheWorkerCount) {
 
 INSTANTIATE_TEST_SUITE_P(Workers, CommitBlock, testing::Values(0u, 1u, 2u, 4u, 16u, 64u));
 
+// The block split into many chunks, most of them shared among the workers,
+// and a partial last one: chunk offsets must cover the block exactly.
+struct ChunkCase {
+  unsigned workers;
+  std::size_t chunkBytes;
+};
+
+class CommitBlockInChunks : public SmallPageBlock, public testing::WithParamInterface<ChunkCase> {};
+
+TEST_P(CommitBlockInChunks, BacksEveryPage) {
+  commitBlock(block, kBytes, GetParam().workers, GetParam().chunkBytes);
+  EXPECT_EQ(residentPages(block, kBytes), kBytes / kPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, CommitBlockInChunks,
+    testing::Values(ChunkCase{1, 4096}, ChunkCase{8, 4096}, ChunkCase{3, 3 * 4096},
+                    ChunkCase{4, std::size_t{1} << 20}, ChunkCase{16, std::size_t{5} << 20},
+                    ChunkCase{2, kHugePageBytes}),
+    [](const testing::TestParamInfo<ChunkCase>& testInfo) {
+      return std::to_string(testInfo.param.workers) + "WorkersOf" +
+             std::to_string(testInfo.param.chunkBytes) + "Bytes";
+    });
+
 TEST(CommitWorkers, IsOnePerCoreWithinTheCap) {
   const unsigned cores = std::thread::hardware_concurrency();
   const unsigned workers = commitWorkers();
@@ -130,29 +187,25 @@ TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
 }
 #endif
 
-struct FitCase {
-  std::uint64_t needed;
-  std::uint64_t physical;
-  bool fits;
-};
-
-class FitsInPhysicalMemory : public testing::TestWithParam<FitCase> {};
-
-TEST_P(FitsInPhysicalMemory, ComparesNeedWithWhatThePlatformReports) {
-  EXPECT_EQ(fitsInPhysicalMemory(GetParam().needed, GetParam().physical), GetParam().fits);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FitsInPhysicalMemory,
-    testing::Values(FitCase{17179869176u, 25000000000u, true},
-                    FitCase{17179869176u, 17179869176u, true},
-                    FitCase{17179869176u, 17179869175u, false},
-                    FitCase{17179869176u, 8000000000u, false},
-                    // Unknown physical memory leaves the decision to the allocator.
-                    FitCase{17179869176u, 0u, true}));
-
 #if defined(__linux__)
-TEST(PhysicalMemoryBytes, IsReportedOnLinux) { EXPECT_GT(physicalMemoryBytes(), 0u); }
+// Installed memory, not free memory: MemTotal, which the kernel reports in
+// kB, so the two may differ by less than a page.
+TEST(PhysicalMemoryBytes, IsTheInstalledMemoryOfMemTotal) {
+  std::ifstream meminfo("/proc/meminfo");
+  std::uint64_t totalKiB = 0;
+  for (std::string key; meminfo >> key;) {
+    if (key == "MemTotal:") {
+      meminfo >> totalKiB;
+      break;
+    }
+    meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  ASSERT_GT(totalKiB, 0u) << "no MemTotal in /proc/meminfo";
+  const std::uint64_t total = totalKiB * 1024;
+  const std::uint64_t physical = physicalMemoryBytes();
+  const std::uint64_t difference = physical > total ? physical - total : total - physical;
+  EXPECT_LT(difference, kPage) << "physical " << physical << ", MemTotal " << total;
+}
 #endif
 
 }  // namespace

@@ -15,10 +15,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "driver/memoryCheck.h"
-#include "driver/phases.h"
-#include "memory/memoryRoom.h"
 #include "report_format.h"
 
 namespace {
@@ -90,15 +88,93 @@ std::string describe(int waitStatus) {
   return "exited with " + std::to_string(WEXITSTATUS(waitStatus));
 }
 
-// Why the program would refuse to run at full size on this machine now, or
-// nothing: the same check the program makes.
-std::optional<std::string> fullSizeShortfall() {
-  const std::uint64_t needed = runBytesNeeded(kElementCount);
-  const std::optional<memoryLimit> limit = memoryShortfall(needed);
-  if (!limit) return std::nullopt;
-  return "a full-size run needs " + std::to_string(needed) + " bytes; " + limit->source +
-         " leaves " + std::to_string(limit->bytes);
+// What a full-size run asks for: two arrays of 2147483647 * 4 bytes and a
+// 256 MiB margin.
+constexpr std::uint64_t kFullSizeNeed = 2 * 8589934588ull + (256ull << 20);
+
+// The test's own reading of what the machine can give, written apart from
+// the program's readers so that a fault in those cannot hide itself: one
+// room per limit, in the order the program checks them.
+struct Room {
+  std::uint64_t bytes;
+  std::string source;  // as the program names it
+};
+
+std::optional<std::uint64_t> meminfoBytes(const std::string& key) {
+  std::ifstream meminfo("/proc/meminfo");
+  for (std::string line; std::getline(meminfo, line);) {
+    std::istringstream fields(line);
+    std::string name;
+    std::uint64_t kib = 0;
+    std::string unit;
+    if (fields >> name >> kib >> unit && name == key + ":" && unit == "kB") return kib * 1024;
+  }
+  return std::nullopt;
 }
+
+std::optional<std::uint64_t> numberIn(const std::string& path) {
+  std::ifstream file(path);
+  std::uint64_t value = 0;
+  if (!(file >> value) || value >= (std::uint64_t{1} << 60)) return std::nullopt;  // "max" too
+  return value;
+}
+
+// Each directory from the process's own cgroup up to the hierarchy's top,
+// where the limit and usage files say how much room is left.
+void addCgroupRooms(std::vector<Room>& rooms, const std::string& top, std::string path,
+                    const char* limitFile, const char* usageFile) {
+  for (;;) {
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    const std::string directory = top + path;
+    const auto limit = numberIn(directory + "/" + limitFile);
+    const auto usage = numberIn(directory + "/" + usageFile);
+    if (limit && usage) {
+      rooms.push_back({*usage >= *limit ? 0 : *limit - *usage,
+                       "the cgroup memory limit of " + directory});
+    }
+    if (path.empty()) return;
+    path.erase(path.rfind('/'));
+  }
+}
+
+std::vector<Room> ownReading() {
+  std::vector<Room> rooms;
+  if (const auto total = meminfoBytes("MemTotal")) rooms.push_back({*total, "physical memory"});
+  if (const auto available = meminfoBytes("MemAvailable")) {
+    rooms.push_back({*available, "MemAvailable in /proc/meminfo"});
+  }
+  std::ifstream cgroups("/proc/self/cgroup");
+  for (std::string line; std::getline(cgroups, line);) {
+    const std::string controllers = line.substr(line.find(':') + 1, line.rfind(':') - line.find(':') - 1);
+    const std::string path = line.substr(line.rfind(':') + 1);
+    if (line.rfind("0::", 0) == 0) {
+      for (const char* top : {"/sys/fs/cgroup", "/sys/fs/cgroup/unified"}) {
+        addCgroupRooms(rooms, top, path, "memory.max", "memory.current");
+      }
+    } else if (("," + controllers + ",").find(",memory,") != std::string::npos) {
+      addCgroupRooms(rooms, "/sys/fs/cgroup/memory", path, "memory.limit_in_bytes",
+                     "memory.usage_in_bytes");
+    }
+  }
+  return rooms;
+}
+
+// The limit that stops a full-size run on this machine now, by the test's
+// own reading, or nothing.
+std::optional<Room> fullSizeShortfall() {
+  for (const Room& room : ownReading()) {
+    if (room.bytes < kFullSizeNeed) return room;
+  }
+  return std::nullopt;
+}
+
+std::string why(const Room& shortfall) {
+  return "a full-size run needs " + std::to_string(kFullSizeNeed) + " bytes; " +
+         shortfall.source + " leaves " + std::to_string(shortfall.bytes);
+}
+
+// Which case a test checked, in its output.
+void checked(const std::string& what) { std::printf("checked: %s\n", what.c_str()); }
 
 // Status 1 from exit, not from a signal, and nothing on standard output.
 void expectRefusal(const Outcome& run) {
@@ -107,27 +183,38 @@ void expectRefusal(const Outcome& run) {
   EXPECT_EQ(run.out, "");
 }
 
-const std::regex kMemoryRefusal(
-    "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
-    "needed, [0-9]+ available \\((physical memory|MemAvailable in /proc/meminfo|the cgroup "
-    "memory limit of [^)]+)\\)\n");
+std::string escaped(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+}
+
+// The memory refusal naming one limit; its figure moves as the machine does.
+std::regex memoryRefusalBy(const std::string& source) {
+  return std::regex(
+      "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+      "needed, [0-9]+ available \\(" +
+      escaped(source) + "\\)\n");
+}
 
 TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
   Launch launch;
   launch.addressSpaceCap = rlim_t{1} << 30;
+  const std::optional<Room> shortfall = fullSizeShortfall();
   const Outcome run = runProgram(launch);
   expectRefusal(run);
-  if (fullSizeShortfall()) {
-    EXPECT_TRUE(std::regex_match(run.err, kMemoryRefusal)) << run.err;
+  if (shortfall) {
+    checked("the memory check refuses first: " + why(*shortfall));
+    EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(shortfall->source))) << run.err;
   } else {
+    checked("the memory would do, the 1 GiB address space would not");
     EXPECT_EQ(run.err,
               "temperature-spans: cannot allocate the temperature array: 8589934588 bytes\n");
   }
 }
 
 TEST(Program, RefusesUpFrontWhenTheStackBlockWouldNotFit) {
-  if (const auto why = fullSizeShortfall()) GTEST_SKIP() << *why;
+  if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
   // Room for both arrays (16 GiB) but not for the stack pass's 8 GiB block.
+  checked("enough memory; a 20 GiB address space holds the arrays, not the stack block");
   Launch launch;
   launch.addressSpaceCap = rlim_t{20} << 30;
   const Outcome run = runProgram(launch);
@@ -181,7 +268,7 @@ class MemoryHolder {
 };
 
 TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
-  const std::optional<std::uint64_t> available = readMemAvailable("/proc/meminfo");
+  const std::optional<std::uint64_t> available = meminfoBytes("MemAvailable");
   if (!available) GTEST_SKIP() << "no MemAvailable in /proc/meminfo";
   const std::uint64_t leave = std::uint64_t{12} << 30;
   if (*available < leave + (std::uint64_t{1} << 30)) {
@@ -190,16 +277,20 @@ TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
   MemoryHolder holder(*available - leave);
   ASSERT_TRUE(holder.holding()) << "could not hold " << *available - leave << " bytes";
 
+  const std::optional<Room> shortfall = fullSizeShortfall();
+  ASSERT_TRUE(shortfall.has_value()) << "holding memory left enough for a full-size run";
+  checked("memory held elsewhere: " + why(*shortfall));
   const Outcome run = runProgram(Launch{});
   expectRefusal(run);
-  EXPECT_TRUE(std::regex_match(run.err, kMemoryRefusal)) << run.err;
+  EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(shortfall->source))) << run.err;
   EXPECT_LT(run.seconds, 5.0);
   std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
 }
 
 TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
-  if (const auto why = fullSizeShortfall()) GTEST_SKIP() << *why;
+  if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this system";
+  checked("enough memory; standard output on /dev/full");
   Launch launch;
   launch.stdoutPath = "/dev/full";
   const Outcome run = runProgram(launch);
@@ -210,7 +301,8 @@ TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
 }
 
 TEST(Program, FullSizeRun) {
-  if (const auto why = fullSizeShortfall()) GTEST_SKIP() << *why;
+  if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
+  checked("enough memory for a full-size run");
   const Outcome run = runProgram(Launch{});
   ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
   EXPECT_EQ(WEXITSTATUS(run.waitStatus), 0);

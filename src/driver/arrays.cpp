@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "driver/memoryCheck.h"
 #include "memory/bigBlock.h"
 #include "memory/commit.h"
+#include "memory/elementBytes.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ std::int32_t* allocateOrExit(std::size_t bytes, const char* what) {
 
 }  // namespace
 
-spanArrays allocateArrays(std::int32_t n) {
-  refuseUnlessMemoryFor(n);
-  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(std::int32_t);
+spanArrays allocateArrays(std::int32_t n, memoryLimitsSource limits) {
+  refuseUnlessMemoryFor(n, limits);
+  const std::size_t bytes = elementBytes(n);
   spanArrays arrays{};
   arrays.n = n;
   arrays.arr = allocateOrExit(bytes, "the temperature array");

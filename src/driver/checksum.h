@@ -9,3 +9,14 @@
 // their difference). Nothing for n <= 0: the sum is 0.
 // Cost: one vectorisable read of the array, bound by memory bandwidth.
 std::uint64_t checksum(const std::int32_t* values, std::int32_t n);
+
+// A value no pass writes: span counts are never negative.
+inline constexpr std::int32_t kUnwritten = -1;
+
+// checksum(values, n), with every element of values[0..n) set to kUnwritten
+// in the same sweep. A pass that runs afterwards and leaves any element
+// unwritten then leaves a kUnwritten there, which no correct result holds,
+// instead of the previous pass's equal value. Nothing for n <= 0.
+// Cost: one vectorisable read and write of the array, bound by memory
+// bandwidth.
+std::uint64_t checksumAndMarkUnwritten(std::int32_t* values, std::int32_t n);

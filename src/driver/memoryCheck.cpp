@@ -2,19 +2,29 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
+#include "memory/elementBytes.h"
 #include "memory/physicalMemory.h"
 
 std::uint64_t runBytesNeeded(std::int32_t n) {
-  return 2 * static_cast<std::uint64_t>(n) * sizeof(std::int32_t) + kRunMarginBytes;
+  return 2 * std::uint64_t{elementBytes(n)} + kRunMarginBytes;
 }
 
-std::optional<memoryLimit> memoryShortfall(std::uint64_t needed) {
-  const std::uint64_t physical = physicalMemoryBytes();
-  if (!fitsInPhysicalMemory(needed, physical)) {
-    return memoryLimit{physical, "physical memory"};
+std::vector<memoryLimit> machineMemoryLimits() {
+  std::vector<memoryLimit> limits;
+  if (const std::uint64_t physical = physicalMemoryBytes(); physical != 0) {
+    limits.push_back({physical, "physical memory"});
   }
-  for (const memoryLimit& limit : memoryLimitsNow()) {
+  for (memoryLimit& limit : memoryLimitsNow()) {
+    limits.push_back(std::move(limit));
+  }
+  return limits;
+}
+
+std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
+                                           const std::vector<memoryLimit>& limits) {
+  for (const memoryLimit& limit : limits) {
     if (limit.bytes < needed) {
       return limit;
     }
@@ -22,16 +32,18 @@ std::optional<memoryLimit> memoryShortfall(std::uint64_t needed) {
   return std::nullopt;
 }
 
-void refuseUnlessMemoryFor(std::int32_t n) {
+std::string memoryRefusal(std::uint64_t needed, const memoryLimit& shortfall) {
+  return "temperature-spans: cannot allocate the temperature and result arrays: " +
+         std::to_string(needed) + " bytes needed, " + std::to_string(shortfall.bytes) +
+         " available (" + shortfall.source + ")\n";
+}
+
+void refuseUnlessMemoryFor(std::int32_t n, memoryLimitsSource limits) {
   const std::uint64_t needed = runBytesNeeded(n);
-  const std::optional<memoryLimit> shortfall = memoryShortfall(needed);
+  const std::optional<memoryLimit> shortfall = memoryShortfall(needed, limits());
   if (!shortfall) {
     return;
   }
-  std::fprintf(stderr,
-               "temperature-spans: cannot allocate the temperature and result arrays: "
-               "%llu bytes needed, %llu available (%s)\n",
-               static_cast<unsigned long long>(needed),
-               static_cast<unsigned long long>(shortfall->bytes), shortfall->source.c_str());
+  std::fputs(memoryRefusal(needed, *shortfall).c_str(), stderr);
   std::exit(1);
 }

@@ -29,7 +29,9 @@ void runPhases(spanArrays arrays, std::FILE* out, spanPasses passes) {
 
   measure("Neoptimizovano vrijeme: %lfs\n", out,
           [&] { passes.backward(arrays.arr, arrays.n, arrays.result); });
-  const std::uint64_t backwardSum = checksum(arrays.result, arrays.n);
+  // The stack pass must write every element itself: one it skipped would
+  // otherwise still hold the backward scan's equal value.
+  const std::uint64_t backwardSum = checksumAndMarkUnwritten(arrays.result, arrays.n);
 
   measure("Optimizovano vrijeme: %lfs\n", out,
           [&] { passes.stacked(arrays.arr, arrays.n, arrays.result); });

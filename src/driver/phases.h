@@ -27,9 +27,13 @@ inline constexpr spanPasses kProgramPasses{temperatureUnoptimized, temperatureOp
 //   "Neoptimizovano vrijeme: %lfs\n"
 //   "Optimizovano vrijeme: %lfs\n"
 // After each pass's line, outside its measurement, the result array's
-// checksum is taken. When the two differ, after the third line: prints
+// checksum is taken; after the backward scan's, in the same sweep, every
+// element is set to kUnwritten, so that a pass that leaves elements
+// unwritten changes its own checksum. When the two differ, after the third
+// line: prints
 // "temperature-spans: the two passes disagree (checksums <a> and <b>)" on
 // standard error and ends the process with status 4.
 // Precondition: arrays come from allocateArrays (committed, n >= 0).
-// Cost: the input, both passes, and two reads of result for the checksums.
+// Cost: the input, both passes, and outside the measurements one read and
+// write of result and one read.
 void runPhases(spanArrays arrays, std::FILE* out, spanPasses passes = kProgramPasses);

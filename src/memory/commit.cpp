@@ -35,18 +35,18 @@ void touchPages(unsigned char* begin, std::size_t bytes, std::size_t page) {
 
 }  // namespace
 
-void commitBlock(void* block, std::size_t bytes, unsigned workers) {
+void commitBlock(void* block, std::size_t bytes, unsigned workers, std::size_t chunkBytes) {
   auto* const begin = static_cast<unsigned char*>(block);
   const std::size_t page = pageBytes();
-  const std::size_t chunks = (bytes + kCommitChunkBytes - 1) / kCommitChunkBytes;
+  const std::size_t chunks = (bytes + chunkBytes - 1) / chunkBytes;
   // Workers take chunks from one counter rather than fixed slices: on a
   // shared machine some cores run slower than others, and a fixed share
   // would make the slowest one the time of all.
   std::atomic<std::size_t> nextChunk{0};
   auto work = [&] {
     for (std::size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
-      const std::size_t offset = k * kCommitChunkBytes;
-      touchPages(begin + offset, std::min(kCommitChunkBytes, bytes - offset), page);
+      const std::size_t offset = k * chunkBytes;
+      touchPages(begin + offset, std::min(chunkBytes, bytes - offset), page);
     }
   };
   const std::size_t helpers = std::min<std::size_t>(workers > 1 ? workers - 1 : 0, chunks);

@@ -154,16 +154,18 @@ std::vector<cgroupDirectory> memoryCgroupDirectories(const std::string& cgroupPa
   return out;
 }
 
-std::vector<memoryLimit> memoryLimitsNow() {
+std::vector<memoryLimit> memoryLimitsNow(const std::string& root) {
   std::vector<memoryLimit> limits;
-  if (const auto available = readMemAvailable("/proc/meminfo")) {
-    limits.push_back({*available, "MemAvailable in /proc/meminfo"});
+  const std::string meminfo = root + "/proc/meminfo";
+  if (const auto available = readMemAvailable(meminfo)) {
+    limits.push_back({*available, "MemAvailable in " + meminfo});
   }
   for (const cgroupDirectory& d :
-       memoryCgroupDirectories("/proc/self/cgroup", "/proc/self/mountinfo")) {
-    const auto room = d.version == 2 ? readCgroupV2Room(d.path) : readCgroupV1Room(d.path);
+       memoryCgroupDirectories(root + "/proc/self/cgroup", root + "/proc/self/mountinfo")) {
+    const std::string directory = root + d.path;
+    const auto room = d.version == 2 ? readCgroupV2Room(directory) : readCgroupV1Room(directory);
     if (room) {
-      limits.push_back({*room, "the cgroup memory limit of " + d.path});
+      limits.push_back({*room, "the cgroup memory limit of " + directory});
     }
   }
   return limits;

@@ -26,7 +26,7 @@ std::optional<std::uint64_t> readMemAvailable(const std::string& meminfoPath);
 std::optional<std::uint64_t> readCgroupV2Room(const std::string& directory);
 
 // The same for cgroup v1: memory.limit_in_bytes minus memory.usage_in_bytes
-// (v1 writes "no limit" as a huge number, 2^63 rounded down to a page).
+// (v1 writes "no limit" as a huge number, 2^63 - 1 rounded down to a page).
 std::optional<std::uint64_t> readCgroupV1Room(const std::string& directory);
 
 // The memory cgroup directories that constrain this process, innermost
@@ -41,6 +41,10 @@ std::vector<cgroupDirectory> memoryCgroupDirectories(const std::string& cgroupPa
                                                      const std::string& mountinfoPath);
 
 // Every limit that can be read now: MemAvailable and the room under each
-// enclosing memory cgroup. Empty where none can be read (other platforms).
-// Cost: a handful of small reads from /proc and /sys.
-std::vector<memoryLimit> memoryLimitsNow();
+// enclosing memory cgroup, innermost first. Each file is read below `root`:
+// root + "/proc/meminfo", root + "/proc/self/cgroup",
+// root + "/proc/self/mountinfo", and each cgroup directory as root + its
+// mount point + its path; a limit's source names the file or directory as
+// read. root "" is the running system; tests give a fixture tree. Empty
+// where none can be read (other platforms). Cost: a handful of small reads.
+std::vector<memoryLimit> memoryLimitsNow(const std::string& root = "");

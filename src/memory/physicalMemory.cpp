@@ -14,7 +14,3 @@ std::uint64_t physicalMemoryBytes() {
 #endif
   return 0;
 }
-
-bool fitsInPhysicalMemory(std::uint64_t needed, std::uint64_t physical) {
-  return physical == 0 || needed <= physical;
-}

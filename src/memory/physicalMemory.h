@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-// Bytes of physical memory the platform reports (sysconf), or 0 where it
-// does not report any. Cost: two system calls.
+// Bytes of memory installed in the machine (sysconf _SC_PHYS_PAGES times
+// the page size, MemTotal on Linux), not what is free now: a run that needs
+// more than this can never run here, whatever else it waits for. 0 where
+// the platform reports nothing. Cost: two system calls.
 std::uint64_t physicalMemoryBytes();
-
-// True when `needed` bytes can be held in `physical` bytes of memory, or
-// when `physical` is 0 (unknown: the allocation itself then decides).
-bool fitsInPhysicalMemory(std::uint64_t needed, std::uint64_t physical);

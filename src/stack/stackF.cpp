@@ -4,14 +4,14 @@
 #include <cstdlib>
 
 #include "memory/bigBlock.h"
+#include "memory/elementBytes.h"
 
 stackPtr stackInit(std::int32_t n) {
   const auto s = static_cast<stackPtr>(std::malloc(sizeof(stack)));
   if (s == nullptr) {
     exitAllocationFailure("the stack record", sizeof(stack));
   }
-  // 64-bit size arithmetic: n * 4 overflows 32 bits for n above 2^29.
-  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(rec);
+  const std::size_t bytes = elementBytes(n);
   s->data = static_cast<recPtr>(allocateBlock(bytes));
   if (s->data == nullptr) {
     std::free(s);
