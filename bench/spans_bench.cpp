@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/arrays.h"
+#include "driver/checksum.h"
 #include "driver/input.h"
 #include "spans/temperature.h"
 
@@ -125,6 +127,26 @@ void BM_Fill(benchmark::State& state, Fill fill) {
   releaseArrays(arrays);
 }
 
+// The run's self-check, outside every figure: the checksum after the stack
+// pass reads the result array, the one after the backward scan also marks
+// every element unwritten. Both are bound by memory bandwidth at sizes well
+// past the last-level cache, so the largest size says what 2^31 elements cost.
+using Sweep = std::uint64_t (*)(std::int32_t*, std::int32_t);
+
+std::uint64_t readOnly(std::int32_t* values, std::int32_t n) { return checksum(values, n); }
+
+void BM_Checksum(benchmark::State& state, Sweep sweep) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spanArrays arrays = allocateArrays(n);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(sweep(arrays.result, n));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * n * 4);
+  reportPerElement(state, n);
+  releaseArrays(arrays);
+}
+
 void linearSizes(benchmark::internal::Benchmark* b) {
   b->RangeMultiplier(4)->Range(kSmallest, kLargest)->Complexity()->Unit(benchmark::kMicrosecond);
 }
@@ -157,6 +179,13 @@ const NamedShape kShapes[] = {{"Random", Shape::Random},
 void registerBenchmarks() {
   benchmark::RegisterBenchmark("BM_FillRandom", BM_Fill, fillRandom)->Apply(linearSizes);
   benchmark::RegisterBenchmark("BM_RandLoop", BM_Fill, randLoop)->Apply(linearSizes);
+  for (const auto& [name, sweep] : {std::pair<const char*, Sweep>{"Read", readOnly},
+                                    {"ReadAndMarkUnwritten", checksumAndMarkUnwritten}}) {
+    benchmark::RegisterBenchmark((std::string("BM_Checksum/") + name).c_str(), BM_Checksum, sweep)
+        ->RangeMultiplier(8)
+        ->Range(std::int64_t{1} << 21, std::int64_t{1} << 27)
+        ->Unit(benchmark::kMillisecond);
+  }
   for (const NamedPass& p : kPasses) {
     for (const NamedShape& s : kShapes) {
       const bool quadratic = p.pass == temperatureUnoptimized && s.shape == Shape::Rising;

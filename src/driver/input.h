@@ -12,9 +12,11 @@ void seedFromClock();
 // reproduces the array, and split fills continue one sequence. Values lie
 // in 1 .. 120. Nothing is done for n <= 0. Precondition: arr holds n
 // elements. Uses fillPath::fromState where this process's self-test
-// (fillMatchesRand) passed, fillPath::perCall otherwise.
-// Cost per element: about 0.5 ns from the state (with AVX-512), ~8 ns (one
-// locked call) per call.
+// (fillMatchesRand) passed, fillPath::perCall otherwise. fromState works on
+// the generator's state without the C library's lock: another thread that
+// calls rand(), srand() or setstate() during a fill is a data race.
+// Cost: linear; from the state, a fraction of one locked rand() call per
+// element (docs/performance.md), per call one locked call per element.
 void fillRandom(std::int32_t* arr, std::int32_t n);
 
 // The two ways of producing fillRandom's values.

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Unrolling r[k-3] six times gives
+// Substituting r[k-3] = r[k-34] + r[k-6] and so on, five times, gives
 //   r[k] = r[k-18] + r[k-31] + r[k-34] + r[k-37] + r[k-40] + r[k-43] + r[k-46],
 // whose nearest term is 18 back, so 16 consecutive values can be made at
 // once from the 48 before them.
@@ -53,7 +53,9 @@ void makeValues(std::uint32_t* buf, std::int64_t steps) {
   std::memcpy(&older, buf + kLanes, sizeof older);  // r[k-32 .. k-17]
   std::memcpy(&old, buf + 2 * kLanes, sizeof old);  // r[k-16 .. k-1]
   for (std::int64_t s = 0; s < steps; ++s) {
-    // The six far terms do not depend on the previous step's result.
+    // Five terms read only the two blocks before the previous step's; r[k-31]
+    // also reads its lane 0, and r[k-18] its lanes 0 to 13, so those two
+    // wait for the step before.
     const lanes far = window<1>(older, old) + window<14>(oldest, older) +
                       window<11>(oldest, older) + window<8>(oldest, older) +
                       window<5>(oldest, older) + window<2>(oldest, older);

@@ -4,8 +4,9 @@
 
 // A fixed-capacity stack of 32-bit integers in one heap block. Running out
 // of room or popping an empty stack is a programming error the caller cannot
-// recover from, so both end the process. The hot operations are inline:
-// the stack-based pass calls them once per element.
+// recover from, so both end the process. The operations are inline: the
+// stack-based pass calls push and top once per element (pop and stackEmpty
+// complete the interface).
 
 using rec = std::int32_t;
 using recPtr = rec*;
