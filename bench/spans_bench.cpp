@@ -15,8 +15,8 @@
 
 #include "driver/arrays.h"
 #include "driver/checksum.h"
-#include "driver/input.h"
-#include "spans/temperature.h"
+#include "input/fillRandom.h"
+#include "passes/temperature.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <cstdio>
 
 #include "driver/arrays.h"
-#include "driver/input.h"
 #include "driver/phases.h"
+#include "input/seed.h"
 
 int main() {
   seedFromClock();

@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "driver/checksum.h"
-#include "driver/input.h"
 #include "driver/report.h"
 #include "driver/timing.h"
+#include "input/fillRandom.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "driver/arrays.h"
-#include "spans/temperature.h"
+#include "passes/temperature.h"
 
 // The run's element count: the largest 32-bit signed integer.
 inline constexpr std::int32_t kElementCount = 2147483647;

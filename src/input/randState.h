@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "driver/randSequence.h"
+#include "input/randSequence.h"
 
 // Direct access to the state of the C library's rand(), so that a fill can
 // run the sequence itself instead of paying for a locked call per number.

@@ -1,4 +1,4 @@
-#include "spans/temperature.h"
+#include "passes/temperature.h"
 
 void temperatureUnoptimized(const std::int32_t* __restrict arr, std::int32_t n,
                             std::int32_t* __restrict result) {

@@ -187,8 +187,8 @@ std::string listed(const std::vector<memoryLimit>& limits) {
 TEST_F(MemoryLimitsNow, ReadsEachVersionWithItsOwnReaderBelowTheRoot) {
   EXPECT_EQ(listed(memoryLimitsNow(root)),
             "21474836480 MemAvailable in " + root + "/proc/meminfo\n" +
-            "3221225472 the cgroup memory limit of " + root + "/sys/fs/cgroup/memory/jobs/7\n" +
-            "15032385536 the cgroup memory limit of " + root + "/sys/fs/cgroup/unified/work\n");
+                "3221225472 the cgroup memory limit of " + root + "/sys/fs/cgroup/memory/jobs/7\n" +
+                "15032385536 the cgroup memory limit of " + root + "/sys/fs/cgroup/unified/work\n");
 }
 
 TEST_F(MemoryLimitsNow, AMissingFileLeavesOnlyItsOwnLimitOut) {

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "spans/temperature.h"
+#include "passes/temperature.h"
 #include "stack/stackF.h"
 
 void temperatureOptimized(const std::int32_t* __restrict arr, std::int32_t n,

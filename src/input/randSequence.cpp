@@ -1,4 +1,4 @@
-#include "driver/randSequence.h"
+#include "input/randSequence.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,36 +1,15 @@
-#include "driver/input.h"
-
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <random>
-#include <string>
 #include <vector>
 
-#include "driver/randSequence.h"
+#include "input/fillRandom.h"
 
 namespace {
 
 using Values = std::vector<std::int32_t>;
-
-TEST(SeedFromClock, SeedsWithTheCalendarSecond) {
-  // Retried when the second turns between the two seedings.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const std::time_t before = std::time(nullptr);
-    seedFromClock();
-    const int seeded[3] = {std::rand(), std::rand(), std::rand()};
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    const int expected[3] = {std::rand(), std::rand(), std::rand()};
-    if (std::time(nullptr) != before) continue;
-    EXPECT_TRUE(std::equal(seeded, seeded + 3, expected));
-    return;
-  }
-  FAIL() << "the calendar second kept turning";
-}
 
 TEST(FillRandom, WritesEveryValueFrom1To120AndNothingElse) {
   std::srand(1);
@@ -189,63 +168,5 @@ INSTANTIATE_TEST_SUITE_P(
                     Candidate{"DrawsOneTooMany", drawsOneTooMany, false},
                     Candidate{"WrongOnlyAfterTheState", wrongOnlyAfterTheState, false}),
     [](const testing::TestParamInfo<Candidate>& testInfo) { return testInfo.param.name; });
-
-// The vector blocks against the recurrence itself, from states srand never
-// makes (all bits set, all zero, random), over lengths around the blocks.
-TEST(AdvanceRandSequence, FollowsTheRecurrenceFromAnyState) {
-  std::mt19937 generator(11);
-  randHistory starts[3];
-  for (std::uint32_t& r : starts[0].r) r = 0xFFFFFFFFu;
-  for (std::uint32_t& r : starts[1].r) r = 0;
-  for (std::uint32_t& r : starts[2].r) r = static_cast<std::uint32_t>(generator());
-  for (const randHistory& start : starts) {
-    for (std::int64_t n : {1, 14, 15, 16, 4110, 4111, 4112, 20000}) {
-      std::vector<std::uint32_t> r(start.r, start.r + kRandLag);
-      Values expected;
-      for (std::int64_t k = 0; k < n; ++k) {
-        r.push_back(r[r.size() - 31] + r[r.size() - 3]);
-        expected.push_back(static_cast<std::int32_t>((r.back() >> 1) % 120 + 1));
-      }
-      randHistory history = start;
-      Values got(static_cast<std::size_t>(n));
-      advanceRandSequence(history, got.data(), n);
-      ASSERT_EQ(got, expected) << "n " << n;
-      ASSERT_TRUE(std::equal(history.r, history.r + kRandLag, r.end() - kRandLag)) << "n " << n;
-    }
-  }
-}
-
-std::string printed(const Values& arr, std::int32_t n) {
-  std::FILE* out = std::tmpfile();
-  EXPECT_NE(out, nullptr);
-  printArray(arr.data(), n, out);
-  std::rewind(out);
-  std::string text;
-  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) text.push_back(static_cast<char>(c));
-  std::fclose(out);
-  return text;
-}
-
-struct PrintCase {
-  const char* name;
-  Values arr;
-  std::int32_t n;
-  const char* text;
-};
-
-class PrintArray : public testing::TestWithParam<PrintCase> {};
-
-TEST_P(PrintArray, WritesTwoWideFieldsEachFollowedByABlankThenANewline) {
-  EXPECT_EQ(printed(GetParam().arr, GetParam().n), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintArray,
-    testing::Values(PrintCase{"WiderValuesPrintWhole", {5, 42, 120}, 3, " 5 42 120 \n"},
-                    PrintCase{"NegativeAndSingleDigit", {-3, 7}, 2, "-3  7 \n"},
-                    PrintCase{"OnlyTheFirstN", {1, 2, 3}, 2, " 1  2 \n"},
-                    PrintCase{"EmptyPrintsTheNewlineAlone", {}, 0, "\n"},
-                    PrintCase{"NegativeCountPrintsTheNewlineAlone", {1}, -4, "\n"}),
-    [](const testing::TestParamInfo<PrintCase>& testInfo) { return testInfo.param.name; });
 
 }  // namespace

@@ -1,10 +1,9 @@
-#include "driver/input.h"
+#include "input/fillRandom.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
-#include "driver/randState.h"
+#include "input/randState.h"
 
 namespace {
 
@@ -29,8 +28,6 @@ void fillFromState(std::int32_t* arr, std::int32_t n) {
 }
 
 }  // namespace
-
-void seedFromClock() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
 
 bool fillMatchesRand(fillFunction candidate) {
   // Lengths around the history (31, 46) and the vector block (4096) sizes,
@@ -75,10 +72,3 @@ void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n) {
 }
 
 void fillRandom(std::int32_t* arr, std::int32_t n) { fillRandomBy(chosenFillPath(), arr, n); }
-
-void printArray(const std::int32_t* arr, std::int32_t n, std::FILE* out) {
-  for (std::int32_t i = 0; i < n; ++i) {
-    std::fprintf(out, "%2d ", static_cast<int>(arr[i]));
-  }
-  std::fputc('\n', out);
-}

@@ -1,11 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-
-// Seeds rand with the calendar time in seconds, so every run gets fresh
-// input and no run reads anything from outside.
-void seedFromClock();
 
 // arr[i] = rand() % 120 + 1 for i = 0 .. n-1, in index order, and afterwards
 // rand() continues exactly as after those n calls: a generator seeded alike
@@ -39,7 +34,3 @@ fillPath chosenFillPath();
 // Cost: a few thousand rand calls.
 using fillFunction = void (*)(std::int32_t* arr, std::int32_t n);
 bool fillMatchesRand(fillFunction candidate);
-
-// Writes each of arr[0..n) as "%2d " and then one newline to out; for
-// n <= 0 only the newline. Debugging aid: the run never prints its arrays.
-void printArray(const std::int32_t* arr, std::int32_t n, std::FILE* out = stdout);

@@ -1,4 +1,4 @@
-#include "driver/randState.h"
+#include "input/randState.h"
 
 #include <cstdlib>
 

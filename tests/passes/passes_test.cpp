@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "spans/temperature.h"
+#include "passes/temperature.h"
 
 namespace {
 

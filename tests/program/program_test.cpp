@@ -129,8 +129,8 @@ void addCgroupRooms(std::vector<Room>& rooms, const std::string& top, std::strin
     const auto limit = numberIn(directory + "/" + limitFile);
     const auto usage = numberIn(directory + "/" + usageFile);
     if (limit && usage) {
-      rooms.push_back({*usage >= *limit ? 0 : *limit - *usage,
-                       "the cgroup memory limit of " + directory});
+      rooms.push_back(
+          {*usage >= *limit ? 0 : *limit - *usage, "the cgroup memory limit of " + directory});
     }
     if (path.empty()) return;
     path.erase(path.rfind('/'));
@@ -145,7 +145,8 @@ std::vector<Room> ownReading() {
   }
   std::ifstream cgroups("/proc/self/cgroup");
   for (std::string line; std::getline(cgroups, line);) {
-    const std::string controllers = line.substr(line.find(':') + 1, line.rfind(':') - line.find(':') - 1);
+    const std::string controllers =
+        line.substr(line.find(':') + 1, line.rfind(':') - line.find(':') - 1);
     const std::string path = line.substr(line.rfind(':') + 1);
     if (line.rfind("0::", 0) == 0) {
       for (const char* top : {"/sys/fs/cgroup", "/sys/fs/cgroup/unified"}) {
@@ -169,8 +170,8 @@ std::optional<Room> fullSizeShortfall() {
 }
 
 std::string why(const Room& shortfall) {
-  return "a full-size run needs " + std::to_string(kFullSizeNeed) + " bytes; " +
-         shortfall.source + " leaves " + std::to_string(shortfall.bytes);
+  return "a full-size run needs " + std::to_string(kFullSizeNeed) + " bytes; " + shortfall.source +
+         " leaves " + std::to_string(shortfall.bytes);
 }
 
 // Which case a test checked, in its output.

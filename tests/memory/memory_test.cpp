@@ -55,7 +55,7 @@ TEST(ElementBytes, CountsInSizeArithmetic) {
   EXPECT_EQ(elementBytes(0), 0u);
   EXPECT_EQ(elementBytes(1), 4u);
   EXPECT_EQ(elementBytes(std::int32_t{1} << 29), std::size_t{1} << 31);  // past 32 bits here
-  EXPECT_EQ(elementBytes(2147483647), 8589934588u);                    // the run's n
+  EXPECT_EQ(elementBytes(2147483647), 8589934588u);                      // the run's n
 }
 
 // Blocks just short of whole huge pages, as n * 4 bytes usually is: the
@@ -136,15 +136,15 @@ TEST_P(CommitBlockInChunks, BacksEveryPage) {
   EXPECT_EQ(residentPages(block, kBytes), kBytes / kPage);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chunks, CommitBlockInChunks,
-    testing::Values(ChunkCase{1, 4096}, ChunkCase{8, 4096}, ChunkCase{3, 3 * 4096},
-                    ChunkCase{4, std::size_t{1} << 20}, ChunkCase{16, std::size_t{5} << 20},
-                    ChunkCase{2, kHugePageBytes}),
-    [](const testing::TestParamInfo<ChunkCase>& testInfo) {
-      return std::to_string(testInfo.param.workers) + "WorkersOf" +
-             std::to_string(testInfo.param.chunkBytes) + "Bytes";
-    });
+INSTANTIATE_TEST_SUITE_P(Chunks, CommitBlockInChunks,
+                         testing::Values(ChunkCase{1, 4096}, ChunkCase{8, 4096},
+                                         ChunkCase{3, 3 * 4096}, ChunkCase{4, std::size_t{1} << 20},
+                                         ChunkCase{16, std::size_t{5} << 20},
+                                         ChunkCase{2, kHugePageBytes}),
+                         [](const testing::TestParamInfo<ChunkCase>& testInfo) {
+                           return std::to_string(testInfo.param.workers) + "WorkersOf" +
+                                  std::to_string(testInfo.param.chunkBytes) + "Bytes";
+                         });
 
 TEST(CommitWorkers, IsOnePerCoreWithinTheCap) {
   const unsigned cores = std::thread::hardware_concurrency();

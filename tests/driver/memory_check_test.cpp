@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "driver/memoryCheck.h"
+#include "driver/phases.h"
+
+namespace {
+
+TEST(MemoryCheck, TheRunNeedsBothArraysAndTheMargin) {
+  EXPECT_EQ(runBytesNeeded(kElementCount), 17179869176u + kRunMarginBytes);
+  EXPECT_EQ(runBytesNeeded(0), kRunMarginBytes);
+}
+
+// The decision on fixed limits: the machine's own have no say.
+struct ShortfallCase {
+  const char* name;
+  std::vector<memoryLimit> limits;
+  const char* refusal;  // nullptr: the run may go ahead
+};
+
+const std::uint64_t kNeeded = 17448304632u;  // runBytesNeeded(kElementCount)
+const memoryLimit kPhysicalRoom{25271644160u, "physical memory"};
+const memoryLimit kAvailableRoom{24000000000u, "MemAvailable in /proc/meminfo"};
+const memoryLimit kCgroupRoom{20000000000u, "the cgroup memory limit of /sys/fs/cgroup/a"};
+
+const ShortfallCase kShortfallCases[] = {
+    {"AllRoomy", {kPhysicalRoom, kAvailableRoom, kCgroupRoom}, nullptr},
+    {"NothingReadable", {}, nullptr},
+    {"ExactFit",
+     {{kNeeded, "physical memory"}, {kNeeded, "MemAvailable in /proc/meminfo"}},
+     nullptr},
+    {"PhysicalShort",
+     {{17179869184u, "physical memory"}, kAvailableRoom, kCgroupRoom},
+     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+     "needed, 17179869184 available (physical memory)\n"},
+    {"AvailableShort",
+     {kPhysicalRoom, {12884901888u, "MemAvailable in /proc/meminfo"}, kCgroupRoom},
+     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+     "needed, 12884901888 available (MemAvailable in /proc/meminfo)\n"},
+    {"CgroupShort",
+     {kPhysicalRoom, kAvailableRoom, {kNeeded - 1, "the cgroup memory limit of /sys/fs/cgroup/a"}},
+     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+     "needed, 17448304631 available (the cgroup memory limit of /sys/fs/cgroup/a)\n"},
+    {"OuterCgroupShort",
+     {kPhysicalRoom, kCgroupRoom, {0, "the cgroup memory limit of /sys/fs/cgroup"}},
+     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+     "needed, 0 available (the cgroup memory limit of /sys/fs/cgroup)\n"},
+    {"FirstShortfallIsNamed",
+     {{1000, "physical memory"}, {10, "MemAvailable in /proc/meminfo"}},
+     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
+     "needed, 1000 available (physical memory)\n"},
+};
+
+class MemoryShortfall : public testing::TestWithParam<ShortfallCase> {};
+
+TEST_P(MemoryShortfall, RefusesOnTheFirstLimitThatLeavesTooLittle) {
+  const ShortfallCase& c = GetParam();
+  ASSERT_EQ(runBytesNeeded(kElementCount), kNeeded);
+  const std::optional<memoryLimit> shortfall = memoryShortfall(kNeeded, c.limits);
+  if (c.refusal == nullptr) {
+    EXPECT_EQ(shortfall, std::nullopt);
+  } else {
+    ASSERT_TRUE(shortfall.has_value());
+    EXPECT_EQ(memoryRefusal(kNeeded, *shortfall), c.refusal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryShortfall, testing::ValuesIn(kShortfallCases),
+                         [](const testing::TestParamInfo<ShortfallCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
+
+#if defined(__linux__)
+TEST(MachineMemoryLimits, ChecksPhysicalMemoryFirstThenMemAvailable) {
+  const std::vector<memoryLimit> limits = machineMemoryLimits();
+  ASSERT_GE(limits.size(), 2u);
+  EXPECT_EQ(limits[0].source, "physical memory");
+  EXPECT_EQ(limits[1].source, "MemAvailable in /proc/meminfo");
+  EXPECT_LE(limits[1].bytes, limits[0].bytes);
+}
+#endif
+
+}  // namespace

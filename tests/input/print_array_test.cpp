@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "input/printArray.h"
+
+namespace {
+
+using Values = std::vector<std::int32_t>;
+
+std::string printed(const Values& arr, std::int32_t n) {
+  std::FILE* out = std::tmpfile();
+  EXPECT_NE(out, nullptr);
+  printArray(arr.data(), n, out);
+  std::rewind(out);
+  std::string text;
+  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) text.push_back(static_cast<char>(c));
+  std::fclose(out);
+  return text;
+}
+
+struct PrintCase {
+  const char* name;
+  Values arr;
+  std::int32_t n;
+  const char* text;
+};
+
+class PrintArray : public testing::TestWithParam<PrintCase> {};
+
+TEST_P(PrintArray, WritesTwoWideFieldsEachFollowedByABlankThenANewline) {
+  EXPECT_EQ(printed(GetParam().arr, GetParam().n), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintArray,
+    testing::Values(PrintCase{"WiderValuesPrintWhole", {5, 42, 120}, 3, " 5 42 120 \n"},
+                    PrintCase{"NegativeAndSingleDigit", {-3, 7}, 2, "-3  7 \n"},
+                    PrintCase{"OnlyTheFirstN", {1, 2, 3}, 2, " 1  2 \n"},
+                    PrintCase{"EmptyPrintsTheNewlineAlone", {}, 0, "\n"},
+                    PrintCase{"NegativeCountPrintsTheNewlineAlone", {1}, -4, "\n"}),
+    [](const testing::TestParamInfo<PrintCase>& testInfo) { return testInfo.param.name; });
+
+}  // namespace
