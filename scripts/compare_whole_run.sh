@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Whole-run comparison: the program as built (Release, the project's
-# defaults) against the same run written the straightforward way
+# Whole-run comparison: the program as shipped (Release, the project's
+# default options, built in build-compare/) against the same run written the straightforward way
 # (bench/baseline/plainRun.cpp: -O2, rand() per element, malloc'd arrays
 # first touched inside the phases, ordinary pages), run alternately so that
 # both see the same machine. For each run: wall time and peak memory (GNU
@@ -12,8 +12,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 pairs=${1:-3}
 
-cmake -S . -B build >/dev/null
-cmake --build build -j "$(nproc)" --target temperature-spans plain-temperature-spans >/dev/null
+# A build of its own with every option spelled out, so that the figures
+# never depend on whatever a developer last configured in build/.
+build=build-compare
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DSPANS_NATIVE=ON -DSPANS_HUGE_PAGES=ON \
+  -DSPANS_SANITIZE=OFF -DSPANS_WERROR=OFF -DSPANS_BUILD_TESTS=OFF -DSPANS_BUILD_BENCHMARKS=ON \
+  >/dev/null
+cmake --build "$build" -j "$(nproc)" --target temperature-spans plain-temperature-spans >/dev/null
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 
@@ -47,8 +52,8 @@ run() {  # label binary
 }
 
 for ((pair = 1; pair <= pairs; pair++)); do
-  run plain build/bench/baseline/plain-temperature-spans
-  run tuned build/src/temperature-spans
+  run plain "$build/bench/baseline/plain-temperature-spans"
+  run tuned "$build/src/temperature-spans"
 done
 
 echo "medians over $pairs pairs:"
