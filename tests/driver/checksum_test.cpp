@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -51,6 +53,23 @@ TEST_F(Checksum, ChangesWhenTwoUnequalElementsSwap) {
     EXPECT_NE(sumOf(values), before) << a << " <-> " << b;
     std::swap(values[a], values[b]);
   }
+}
+
+TEST_F(Checksum, MarkingGivesTheSameSumAndLeavesOnlyUnwrittenElements) {
+  const std::uint64_t expected = sumOf(values);
+  EXPECT_EQ(checksumAndMarkUnwritten(values.data(), static_cast<std::int32_t>(values.size())),
+            expected);
+  // No span count is negative, so no pass can leave this value by writing.
+  ASSERT_LT(kUnwritten, 0);
+  EXPECT_EQ(std::count(values.begin(), values.end(), kUnwritten),
+            static_cast<std::ptrdiff_t>(values.size()));
+}
+
+TEST(ChecksumAndMarkUnwritten, DoesNothingForNonPositiveCounts) {
+  Values v = {4, 5};
+  EXPECT_EQ(checksumAndMarkUnwritten(v.data(), 0), 0u);
+  EXPECT_EQ(checksumAndMarkUnwritten(v.data(), -3), 0u);
+  EXPECT_EQ(v, (Values{4, 5}));
 }
 
 TEST(ChecksumValue, WeighsEachElementByItsPositionFromOne) {
