@@ -40,8 +40,9 @@ struct cgroupDirectory {
 std::vector<cgroupDirectory> memoryCgroupDirectories(const std::string& cgroupPath,
                                                      const std::string& mountinfoPath);
 
-// Every limit that can be read now: MemAvailable and the room under each
-// enclosing memory cgroup, innermost first. Each file is read below `root`:
+// Every limit that can be read now: MemAvailable, then the room under each
+// enclosing memory cgroup (hierarchy by hierarchy in mount order, each
+// innermost first). Each file is read below `root`:
 // root + "/proc/meminfo", root + "/proc/self/cgroup",
 // root + "/proc/self/mountinfo", and each cgroup directory as root + its
 // mount point + its path; a limit's source names the file or directory as
