@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <fstream>
 #include <vector>
 
+#include "addressSpace.h"
 #include "driver/phases.h"
 #include "heldArrays.h"
 #include "memory/bigBlock.h"
@@ -52,18 +51,6 @@ TEST(AllocateArrays, CommitsEveryPageOfBothArrays) {
 
 std::vector<memoryLimit> fakeShortfall() { return {{4096, "a fake limit"}}; }
 std::vector<memoryLimit> noLimits() { return {}; }
-
-// The address space a process may still take, with `spare` bytes more than
-// it holds now. A death test's child caps itself with it.
-void capAddressSpace(std::size_t spare) {
-  std::ifstream statm("/proc/self/statm");
-  std::size_t pages = 0;
-  statm >> pages;
-  const auto cap =
-      static_cast<rlim_t>(pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + spare);
-  const rlimit limit{cap, cap};
-  if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
-}
 
 TEST(AllocateArraysDeathTest, AShortfallEndsTheRunBeforeAnythingIsAllocated) {
   if (SPANS_UNDER_ASAN) GTEST_SKIP() << "an address-space cap breaks AddressSanitizer";

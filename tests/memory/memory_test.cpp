@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "addressSpace.h"
+#include "meminfo.h"
 #include "memory/bigBlock.h"
 #include "memory/commit.h"
 #include "memory/elementBytes.h"
@@ -17,12 +20,8 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <limits>
-#include <string>
 #include <thread>
 #endif
 
@@ -164,12 +163,7 @@ TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
   if (SPANS_UNDER_ASAN) GTEST_SKIP() << "an address-space cap breaks AddressSanitizer";
   auto commitWithoutThreads = [this] {
     std::vector<unsigned char> resident(kBytes / kPage);
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    statm >> pages;
-    const rlim_t cap = static_cast<rlim_t>((pages + 256) * kPage);  // 1 MiB to spare
-    const rlimit limit{cap, cap};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
+    capAddressSpace(256 * kPage);  // 1 MiB to spare
     try {
       std::thread probe([] {});
       probe.join();
@@ -191,17 +185,8 @@ TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
 // Installed memory, not free memory: MemTotal, which the kernel reports in
 // kB, so the two may differ by less than a page.
 TEST(PhysicalMemoryBytes, IsTheInstalledMemoryOfMemTotal) {
-  std::ifstream meminfo("/proc/meminfo");
-  std::uint64_t totalKiB = 0;
-  for (std::string key; meminfo >> key;) {
-    if (key == "MemTotal:") {
-      meminfo >> totalKiB;
-      break;
-    }
-    meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  }
-  ASSERT_GT(totalKiB, 0u) << "no MemTotal in /proc/meminfo";
-  const std::uint64_t total = totalKiB * 1024;
+  const std::uint64_t total = meminfoBytes("MemTotal").value_or(0);
+  ASSERT_GT(total, 0u) << "no MemTotal in /proc/meminfo";
   const std::uint64_t physical = physicalMemoryBytes();
   const std::uint64_t difference = physical > total ? physical - total : total - physical;
   EXPECT_LT(difference, kPage) << "physical " << physical << ", MemTotal " << total;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "meminfo.h"
 #include "report_format.h"
 
 namespace {
@@ -99,18 +100,6 @@ struct Room {
   std::uint64_t bytes;
   std::string source;  // as the program names it
 };
-
-std::optional<std::uint64_t> meminfoBytes(const std::string& key) {
-  std::ifstream meminfo("/proc/meminfo");
-  for (std::string line; std::getline(meminfo, line);) {
-    std::istringstream fields(line);
-    std::string name;
-    std::uint64_t kib = 0;
-    std::string unit;
-    if (fields >> name >> kib >> unit && name == key + ":" && unit == "kB") return kib * 1024;
-  }
-  return std::nullopt;
-}
 
 std::optional<std::uint64_t> numberIn(const std::string& path) {
   std::ifstream file(path);
