@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -22,13 +23,23 @@ std::size_t pageBytes() {
   return 4096;
 }
 
+// Writes the first byte of [begin, begin + bytes) and the first byte of
+// every page that starts inside it, so that every page holding a byte of the
+// range is backed, wherever the range starts: a malloc block is not page
+// aligned, and neither need a chunk be. No byte outside the range is written.
 void touchPages(unsigned char* begin, std::size_t bytes, std::size_t page) {
+  if (bytes == 0) {
+    return;
+  }
   // volatile: the stores must happen even though every byte is rewritten
   // later, which an optimiser could otherwise use to drop them. Every base
   // page is written, not one per huge page: where the kernel grants no
   // huge page, a 2 MiB stride would leave 511 of every 512 pages unbacked.
   volatile unsigned char* const bytesOf = begin;
-  for (std::size_t offset = 0; offset < bytes; offset += page) {
+  bytesOf[0] = 0;
+  const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(begin) % page;
+  for (std::size_t offset = misalignment == 0 ? page : page - misalignment; offset < bytes;
+       offset += page) {
     bytesOf[offset] = 0;
   }
 }
@@ -38,7 +49,12 @@ void touchPages(unsigned char* begin, std::size_t bytes, std::size_t page) {
 void commitBlock(void* block, std::size_t bytes, unsigned workers, std::size_t chunkBytes) {
   auto* const begin = static_cast<unsigned char*>(block);
   const std::size_t page = pageBytes();
-  const std::size_t chunks = (bytes + chunkBytes - 1) / chunkBytes;
+  if (chunkBytes == 0) {
+    chunkBytes = kCommitChunkBytes;
+  }
+  // Not (bytes + chunkBytes - 1) / chunkBytes, which wraps for a chunk size
+  // near SIZE_MAX and would commit nothing.
+  const std::size_t chunks = bytes / chunkBytes + (bytes % chunkBytes != 0 ? 1 : 0);
   // Workers take chunks from one counter rather than fixed slices: on a
   // shared machine some cores run slower than others, and a fixed share
   // would make the slowest one the time of all.

@@ -9,18 +9,21 @@ inline constexpr unsigned kMaxCommitWorkers = 16;
 // that taking one costs nothing beside its 16384 page writes.
 inline constexpr std::size_t kCommitChunkBytes = std::size_t{64} << 20;
 
-// Backs every page of [block, block + bytes) now, by writing a zero byte to
-// each base page, so that no measured phase pays for the page faults. With
+// Backs every page that holds a byte of [block, block + bytes) now, by
+// writing a zero byte to it, so that no measured phase pays for the page
+// faults; the block need not be page aligned, nor chunkBytes a multiple of
+// the page size, and no byte outside the range is written. With
 // workers > 1, workers - 1 threads and the calling thread take chunks of
 // chunkBytes in turn, from the start of the block, until none is left (the
-// last may be partial); all are joined before the call returns. Where
-// threads cannot be started, the calling thread commits whatever they would
-// have. workers 0 or 1: the calling thread alone. On a block aligned to a
-// huge page, as allocateBlock gives, chunks of whole huge pages mean no two
-// threads fault the same huge page.
-// Preconditions: the range is writable memory whose contents may be
-// overwritten; chunkBytes > 0. Cost: one page fault per page (per huge page
-// where granted), the kernel's zeroing shared among the workers.
+// last may be partial; a chunk larger than the block is the whole block);
+// all are joined before the call returns. chunkBytes 0 means
+// kCommitChunkBytes. Where threads cannot be started, the calling thread
+// commits whatever they would have. workers 0 or 1: the calling thread
+// alone. On a block aligned to a huge page, as allocateBlock gives, chunks
+// of whole huge pages mean no two threads fault the same huge page.
+// Precondition: the range is writable memory whose contents may be
+// overwritten. Cost: one page fault per page (per huge page where granted),
+// the kernel's zeroing shared among the workers.
 void commitBlock(void* block, std::size_t bytes, unsigned workers = 1,
                  std::size_t chunkBytes = kCommitChunkBytes);
 

@@ -53,7 +53,7 @@ std::vector<memoryLimit> fakeShortfall() { return {{4096, "a fake limit"}}; }
 std::vector<memoryLimit> noLimits() { return {}; }
 
 TEST(AllocateArraysDeathTest, AShortfallEndsTheRunBeforeAnythingIsAllocated) {
-  if (SPANS_UNDER_ASAN) GTEST_SKIP() << "an address-space cap breaks AddressSanitizer";
+  if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   // Under a 64 MiB cap the full-size arrays cannot be allocated: any
   // allocation before the check would end with its own message instead.
   EXPECT_EXIT(
@@ -71,7 +71,7 @@ constexpr std::int32_t kProbeN = std::int32_t{32} << 20;
 constexpr std::size_t kProbeBytes = std::size_t{128} << 20;
 
 TEST(AllocateArraysDeathTest, RefusesWhenTheStackBlockWouldNotFitBesideTheArrays) {
-  if (SPANS_UNDER_ASAN) GTEST_SKIP() << "an address-space cap breaks AddressSanitizer";
+  if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   // Room for the two arrays and half of a third block.
   EXPECT_EXIT(
       {
@@ -84,7 +84,7 @@ TEST(AllocateArraysDeathTest, RefusesWhenTheStackBlockWouldNotFitBesideTheArrays
 }
 
 TEST(AllocateArraysDeathTest, AProbeThatFitsGivesItsBlockBack) {
-  if (SPANS_UNDER_ASAN) GTEST_SKIP() << "an address-space cap breaks AddressSanitizer";
+  if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   // Room for the arrays and one more block of their size, not two: the
   // stack pass must still find its block after the probe took one. A first
   // round leaves behind what the commit threads keep (cached stacks, malloc

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "memory/kernelFile.h"
 #include "memory/memoryRoom.h"
 
 namespace {
@@ -198,6 +200,189 @@ TEST_F(MemoryLimitsNow, AMissingFileLeavesOnlyItsOwnLimitOut) {
             "15032385536 the cgroup memory limit of " + root + "/sys/fs/cgroup/unified/work\n");
   std::remove((root + "/proc/self/mountinfo").c_str());
   EXPECT_EQ(listed(memoryLimitsNow(root)), "");
+}
+
+// What a hostile or merely unusual environment can put in these files, one
+// row per way a reader once went wrong. Files are written below a scratch
+// directory; the reader's root is its "root" folder, so "outside/..." is a
+// sibling of the root that no limit may come from. "{root}" in the
+// expectations stands for the root.
+struct TreeCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;
+  const char* directories;  // memoryCgroupDirectories, "v<version> <path>" per line
+  const char* limits;       // memoryLimitsNow, "<bytes> <source>" per line
+};
+
+using namespace std::string_literals;
+
+const std::pair<std::string, std::string> kMeminfo{"root/proc/meminfo", "MemAvailable: 1024 kB\n"};
+const char* const kMemAvailable = "1048576 MemAvailable in {root}/proc/meminfo\n";
+const std::string kV2Mount = "30 1 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n";
+
+const TreeCase kTreeCases[] = {
+    {"RelativeCgroupPathUnderARootMount",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::user.slice\n"},
+      {"root/proc/self/mountinfo", kV2Mount},
+      {"root/sys/fs/cgroup/memory.max", "4096\n"},
+      {"root/sys/fs/cgroup/memory.current", "0\n"}},
+     "",
+     kMemAvailable},
+    {"DotDotInTheCgroupPath",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/../../../../outside\n"},
+      {"root/proc/self/mountinfo", kV2Mount},
+      {"outside/memory.max", "4096\n"},
+      {"outside/memory.current", "0\n"}},
+     "",
+     kMemAvailable},
+    {"DotDotInTheMountPoint",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo", "30 1 0:26 / /../outside rw - cgroup2 cgroup2 rw\n"},
+      {"outside/memory.max", "4096\n"},
+      {"outside/memory.current", "0\n"}},
+     "",
+     kMemAvailable},
+    {"RelativeMountPoint",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo", "30 1 0:26 / ../outside rw - cgroup2 cgroup2 rw\n"},
+      {"root../outside/memory.max", "4096\n"},
+      {"root../outside/memory.current", "0\n"}},
+     "",
+     kMemAvailable},
+    {"EscapedSpaceInTheMountPoint",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo", "30 1 0:26 / /sys/fs/cgroup\\040v2 rw - cgroup2 cgroup2 rw\n"},
+      {"root/sys/fs/cgroup v2/memory.max", "8192\n"},
+      {"root/sys/fs/cgroup v2/memory.current", "4096\n"}},
+     "v2 /sys/fs/cgroup v2\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {root}/sys/fs/cgroup v2\n"},
+    {"EscapedTabNewlineAndBackslash",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo", "30 1 0:26 / /c\\011g\\012r\\134p rw - cgroup2 cgroup2 rw\n"},
+      {"root/c\tg\nr\\p/memory.max", "8192\n"},
+      {"root/c\tg\nr\\p/memory.current", "4096\n"}},
+     "v2 /c\tg\nr\\p\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {root}/c\tg\nr\\p\n"},
+    {"EscapedSpaceInAV1MountRoot",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "4:memory:/my jobs/7\n"},
+      {"root/proc/self/mountinfo",
+       "36 32 0:33 /my\\040jobs /sys/fs/cgroup/memory rw - cgroup cgroup rw,memory\n"},
+      {"root/sys/fs/cgroup/memory/7/memory.limit_in_bytes", "8192\n"},
+      {"root/sys/fs/cgroup/memory/7/memory.usage_in_bytes", "1024\n"}},
+     "v1 /sys/fs/cgroup/memory/7\nv1 /sys/fs/cgroup/memory\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "7168 the cgroup memory limit of {root}/sys/fs/cgroup/memory/7\n"},
+    {"AnEscapeTheKernelDoesNotWrite",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo",
+       "30 1 0:26 / /cg\\04 rw - cgroup2 cgroup2 rw\n"
+       "31 1 0:27 / /cg\\400 rw - cgroup2 cgroup2 rw\n"
+       "32 1 0:28 / /cg\\000 rw - cgroup2 cgroup2 rw\n"},
+      {"root/cg\\04/memory.max", "4096\n"},
+      {"root/cg\\04/memory.current", "0\n"}},
+     "",
+     kMemAvailable},
+    {"NulInsideANumberFile",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo", kV2Mount},
+      {"root/sys/fs/cgroup/memory.max", "4096\0garbage\n"s},
+      {"root/sys/fs/cgroup/memory.current", "0\n"}},
+     "v2 /sys/fs/cgroup\n",
+     kMemAvailable},
+    {"NulInsideTheMemAvailableLine",
+     {{"root/proc/meminfo", "MemAvailable: 4096\0garbage kB\n"s}},
+     "",
+     ""},
+    {"DoubledSlashesListEachDirectoryOnce",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0:://a//b/\n"},
+      {"root/proc/self/mountinfo", kV2Mount},
+      {"root/sys/fs/cgroup/a/memory.max", "8192\n"},
+      {"root/sys/fs/cgroup/a/memory.current", "4096\n"}},
+     "v2 /sys/fs/cgroup/a/b\nv2 /sys/fs/cgroup/a\nv2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {root}/sys/fs/cgroup/a\n"},
+    {"TheSameMountTwiceListsEachDirectoryOnce",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/a\n"},
+      {"root/proc/self/mountinfo", kV2Mount + kV2Mount},
+      {"root/sys/fs/cgroup/a/memory.max", "8192\n"},
+      {"root/sys/fs/cgroup/a/memory.current", "4096\n"}},
+     "v2 /sys/fs/cgroup/a\nv2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {root}/sys/fs/cgroup/a\n"},
+    {"ACgroupBesideTheMountRootIsNotBelowIt",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/a/bc\n"},
+      {"root/proc/self/mountinfo", "30 1 0:26 /a/b /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"},
+      {"root/sys/fs/cgroup/memory.max", "4096\n"},
+      {"root/sys/fs/cgroup/memory.current", "0\n"}},
+     "",
+     kMemAvailable},
+    {"AMalformedLineChangesNothingElse",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/a\n0::a/../b\n4:memory\n"},
+      {"root/proc/self/mountinfo",
+       "30 1 0:26 / /sys/fs/cgroup rw - cgroup2\n" + kV2Mount + "garbage\n- - - -\n"},
+      {"root/sys/fs/cgroup/a/memory.max", "8192\n"},
+      {"root/sys/fs/cgroup/a/memory.current", "4096\n"}},
+     "v2 /sys/fs/cgroup/a\nv2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {root}/sys/fs/cgroup/a\n"},
+};
+
+std::string withRoot(std::string text, const std::string& root) {
+  for (std::size_t at; (at = text.find("{root}")) != std::string::npos;) {
+    text.replace(at, 6, root);
+  }
+  return text;
+}
+
+class MalformedTree : public Fixtures, public testing::WithParamInterface<TreeCase> {};
+
+TEST_P(MalformedTree, GivesOnlyWhatTheKernelWouldHaveMeant) {
+  for (const auto& [path, text] : GetParam().files) write(path, text);
+  const std::string tree = root + "/root";
+  EXPECT_EQ(paths(memoryCgroupDirectories(tree + "/proc/self/cgroup",
+                                          tree + "/proc/self/mountinfo")),
+            GetParam().directories);
+  EXPECT_EQ(listed(memoryLimitsNow(tree)), withRoot(GetParam().limits, tree));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedTree, testing::ValuesIn(kTreeCases),
+                         [](const testing::TestParamInfo<TreeCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
+
+// A FIFO would block a reader that waits for a writer, and a device such
+// as /dev/zero never ends: neither is a file the kernel writes limits in.
+using UntrustedFiles = Fixtures;
+
+TEST_F(UntrustedFiles, NeverWaitOnAFifoNorReadADevice) {
+  write("root/proc/self/cgroup", "0::/\n");
+  write("root/proc/self/mountinfo", kV2Mount);
+  write("root/sys/fs/cgroup/memory.current", "0\n");
+  ASSERT_EQ(mkfifo((root + "/root/proc/meminfo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (root + "/root/sys/fs/cgroup/memory.max").c_str()), 0);
+  EXPECT_EQ(listed(memoryLimitsNow(root + "/root")), "");
+}
+
+TEST_F(UntrustedFiles, AFileLargerThanTheKernelWritesIsNoFile) {
+  const std::string padding(kMaxKernelFileBytes, '\n');
+  EXPECT_EQ(readMemAvailable(write("big", "MemAvailable: 1 kB\n" + padding)), std::nullopt);
+  EXPECT_EQ(readMemAvailable(write("fits", "MemAvailable: 1 kB\n" + padding.substr(20))),
+            std::optional<std::uint64_t>(1024));
 }
 
 #if defined(__linux__)

@@ -145,6 +145,74 @@ INSTANTIATE_TEST_SUITE_P(Chunks, CommitBlockInChunks,
                                   std::to_string(testInfo.param.chunkBytes) + "Bytes";
                          });
 
+// Ranges that start and end inside a page, as malloc blocks and odd chunk
+// sizes make them: every page holding one of their bytes must be backed,
+// and no page outside them touched. Each range starts in the block's second
+// page and ends well before its last.
+struct RangeCase {
+  const char* name;
+  std::size_t offset;  // into the second page
+  std::size_t bytes;
+  unsigned workers;
+  std::size_t chunkBytes;
+};
+
+class CommitRange : public SmallPageBlock, public testing::WithParamInterface<RangeCase> {};
+
+TEST_P(CommitRange, BacksEveryPageHoldingAByteAndNoOther) {
+  const RangeCase& c = GetParam();
+  ASSERT_LT(kPage + c.offset + c.bytes, kBytes - kPage);
+  commitBlock(static_cast<unsigned char*>(block) + kPage + c.offset, c.bytes, c.workers,
+              c.chunkBytes);
+  const std::size_t spanned = (c.offset + c.bytes - 1) / kPage + 1;
+  std::vector<unsigned char> resident(kBytes / kPage);
+  ASSERT_EQ(mincore(block, kBytes, resident.data()), 0);
+  for (std::size_t p = 0; p < resident.size(); ++p) {
+    const bool inRange = p >= 1 && p <= spanned;
+    EXPECT_EQ((resident[p] & 1u) != 0, inRange) << "page " << p << " of " << spanned;
+  }
+}
+
+constexpr std::size_t kLong = 7 * kHugePageBytes + 12345;
+const RangeCase kRangeCases[] = {
+    {"OneByteInFromAPage", 1, kLong, 1, kCommitChunkBytes},
+    {"MallocLikeStart", 16, kLong, 3, kCommitChunkBytes},
+    {"ChunkOfAPageAndAByte", 100, kLong, 4, 4097},
+    {"ChunkOfThreePagesAndAByte", 4095, kLong, 16, 3 * 4096 + 1},
+    {"ChunkJustBelowAPage", 2048, std::size_t{1} << 20, 8, 4095},
+    {"ChunkSizeZeroIsTheDefault", 8, kLong, 2, 0},
+    {"ChunkLargerThanAnyBlock", 16, kLong, 8, SIZE_MAX},
+    {"WithinOnePage", 10, 20, 4, 7},
+    {"AcrossOnePageBoundary", 4000, 200, 4, 64},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CommitRange, testing::ValuesIn(kRangeCases),
+                         [](const testing::TestParamInfo<RangeCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
+
+#if defined(__GLIBC__)
+// What the stack pass's block is for n = 262144: 1 MiB, below a huge page,
+// so a plain malloc block that starts a few bytes into a page.
+TEST(CommitBlock, BacksTheLastPageOfAMallocBlock) {
+  // A fixed threshold: malloc then takes the block from a fresh mapping,
+  // not from memory an earlier test left resident.
+  ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 128 * 1024), 1);
+  const std::size_t bytes = elementBytes(262144);
+  void* const block = allocateBlock(bytes);
+  ASSERT_NE(block, nullptr);
+  commitBlock(block, bytes, commitWorkers());
+  const auto start = reinterpret_cast<std::uintptr_t>(block) / kPage * kPage;
+  const std::size_t length = reinterpret_cast<std::uintptr_t>(block) + bytes - start;
+  std::vector<unsigned char> resident((length + kPage - 1) / kPage);
+  ASSERT_EQ(mincore(reinterpret_cast<void*>(start), length, resident.data()), 0);
+  for (std::size_t p = 0; p < resident.size(); ++p) {
+    EXPECT_EQ(resident[p] & 1u, 1u) << "page " << p << " of " << resident.size();
+  }
+  std::free(block);
+}
+#endif
+
 TEST(CommitWorkers, IsOnePerCoreWithinTheCap) {
   const unsigned cores = std::thread::hardware_concurrency();
   const unsigned workers = commitWorkers();
@@ -160,7 +228,7 @@ using CommitBlockDeathTest = SmallPageBlock;
 // Where no thread can be started (here: no address space left for a thread
 // stack), the calling thread commits every slice itself.
 TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
-  if (SPANS_UNDER_ASAN) GTEST_SKIP() << "an address-space cap breaks AddressSanitizer";
+  if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   auto commitWithoutThreads = [this] {
     std::vector<unsigned char> resident(kBytes / kPage);
     capAddressSpace(256 * kPage);  // 1 MiB to spare

@@ -104,9 +104,7 @@ TEST_F(StackDeathTest, PopAfterEmptyingExitsWithStatus3) {
 }
 
 TEST(StackAllocationDeathTest, UnallocatableBlockExitsWithStatus1) {
-  if (SPANS_UNDER_ASAN) {
-    GTEST_SKIP() << "an address-space cap breaks AddressSanitizer";
-  }
+  if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   auto capAndInit = [] {
     const rlimit cap{rlim_t{1} << 30, rlim_t{1} << 30};
     setrlimit(RLIMIT_AS, &cap);

@@ -1,0 +1,43 @@
+#include "memory/kernelFile.h"
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+std::optional<std::string> readKernelFile(const std::string& path) {
+#if defined(__unix__)
+  if (path.find('\0') != std::string::npos) {
+    return std::nullopt;
+  }
+  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  std::optional<std::string> text;
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    text.emplace();
+    char chunk[4096];
+    for (;;) {
+      const ssize_t got = read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 || text->size() + static_cast<std::size_t>(got) > kMaxKernelFileBytes) {
+        text.reset();
+        break;
+      }
+      if (got == 0) break;
+      text->append(chunk, static_cast<std::size_t>(got));
+    }
+  }
+  close(fd);
+  return text;
+#else
+  (void)path;
+  return std::nullopt;
+#endif
+}
