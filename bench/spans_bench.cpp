@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +17,21 @@
 #include "driver/arrays.h"
 #include "driver/checksum.h"
 #include "input/fillRandom.h"
+#include "input/temperatureRange.h"
 #include "passes/temperature.h"
 
 namespace {
+
+// The arrays for one benchmark, with no memory limits of its own; where
+// they cannot be had, the benchmark is skipped with the refusal's line.
+std::optional<spanArrays> arraysFor(benchmark::State& state, std::int32_t n) {
+  arraysOrRefusal memory = allocateArrays(n, {});
+  if (!memory.refusal.empty()) {
+    state.SkipWithError(memory.refusal.c_str());
+    return std::nullopt;
+  }
+  return memory.arrays;
+}
 
 enum class Shape { Random, Rising, NonIncreasing, AllEqual };
 
@@ -80,7 +93,9 @@ Pass otherPass(Pass pass) {
 void BM_Pass(benchmark::State& state, Pass pass, Shape shape) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const std::int32_t copies = copiesFor(n);
-  const spanArrays arrays = allocateArrays(n * copies);
+  const std::optional<spanArrays> held = arraysFor(state, n * copies);
+  if (!held) return;
+  const spanArrays arrays = *held;
   makeInput(shape, arrays.arr, n, copies);
   std::int32_t copy = 0;
   const std::int32_t* timed = arrays.arr;
@@ -109,7 +124,7 @@ void BM_Pass(benchmark::State& state, Pass pass, Shape shape) {
 // The reference the fill is measured against: one rand() call per element,
 // as the C library's interface offers it.
 void randLoop(std::int32_t* arr, std::int32_t n) {
-  for (std::int32_t i = 0; i < n; ++i) arr[i] = std::rand() % 120 + 1;
+  for (std::int32_t i = 0; i < n; ++i) arr[i] = temperatureOf(std::rand());
 }
 
 using Fill = void (*)(std::int32_t*, std::int32_t);
@@ -117,7 +132,9 @@ using Fill = void (*)(std::int32_t*, std::int32_t);
 // One indirect call per whole fill.
 void BM_Fill(benchmark::State& state, Fill fill) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const spanArrays arrays = allocateArrays(n);
+  const std::optional<spanArrays> held = arraysFor(state, n);
+  if (!held) return;
+  const spanArrays arrays = *held;
   for (auto _ : state) {
     fill(arrays.arr, n);
     benchmark::DoNotOptimize(arrays.arr);
@@ -137,7 +154,9 @@ std::uint64_t readOnly(std::int32_t* values, std::int32_t n) { return checksum(v
 
 void BM_Checksum(benchmark::State& state, Sweep sweep) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const spanArrays arrays = allocateArrays(n);
+  const std::optional<spanArrays> held = arraysFor(state, n);
+  if (!held) return;
+  const spanArrays arrays = *held;
   for (auto _ : state) {
     benchmark::DoNotOptimize(sweep(arrays.result, n));
     benchmark::ClobberMemory();
@@ -168,8 +187,8 @@ struct NamedShape {
   Shape shape;
 };
 
-const NamedPass kPasses[] = {{"Unoptimized", temperatureUnoptimized},
-                             {"Optimized", temperatureOptimized}};
+const NamedPass kPasses[] = {{"BackwardScan", temperatureUnoptimized},
+                             {"StackPass", temperatureOptimized}};
 const NamedShape kShapes[] = {{"Random", Shape::Random},
                               {"Rising", Shape::Rising},
                               {"NonIncreasing", Shape::NonIncreasing},

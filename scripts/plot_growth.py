@@ -17,8 +17,8 @@ from collections import defaultdict
 
 SHAPES = [("Random", "#1b9e77"), ("Rising", "#d95f02"),
           ("NonIncreasing", "#7570b3"), ("AllEqual", "#e7298a")]
-PASSES = [("Unoptimized", "Backward scan (temperatureUnoptimized)"),
-          ("Optimized", "Stack pass (temperatureOptimized)")]
+PASSES = [("BackwardScan", "Backward scan (temperatureUnoptimized)"),
+          ("StackPass", "Stack pass (temperatureOptimized)")]
 INPUT = [("FillRandom", "fillRandom", "#1b9e77"), ("RandLoop", "rand() % 120 + 1 loop", "#666666")]
 
 

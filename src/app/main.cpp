@@ -1,13 +1,11 @@
 #include <cstdio>
 
-#include "driver/arrays.h"
-#include "driver/phases.h"
-#include "input/seed.h"
+#include "driver/benchmark.h"
+#include "driver/exitStatus.h"
+#include "driver/memoryCheck.h"
 
 int main() {
-  seedFromClock();
-  const spanArrays arrays = allocateArrays(kElementCount);
-  runPhases(arrays, stdout);
+  const runOutcome outcome = runBenchmark(kElementCount, stdout, machineMemoryLimits());
   // The arrays are not released: the process exit returns the memory anyway.
-  return 0;
+  return finishRun(outcome, stderr);
 }

@@ -1,40 +1,52 @@
 #include "driver/arrays.h"
 
 #include <cstdlib>
+#include <optional>
 
+#include "driver/memoryCheck.h"
 #include "memory/bigBlock.h"
 #include "memory/commit.h"
 #include "memory/elementBytes.h"
+#include "passes/temperature.h"
+#include "stack/stackF.h"
 
 namespace {
 
-std::int32_t* allocateOrExit(std::size_t bytes, const char* what) {
-  auto* block = static_cast<std::int32_t*>(allocateBlock(bytes));
-  if (block == nullptr) {
-    exitAllocationFailure(what, bytes);
-  }
-  return block;
+std::string cannotAllocate(const char* what, std::size_t bytes) {
+  return std::string("cannot allocate ") + what + ": " + std::to_string(bytes) + " bytes";
 }
 
 }  // namespace
 
-spanArrays allocateArrays(std::int32_t n, memoryLimitsSource limits) {
-  refuseUnlessMemoryFor(n, limits);
+arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& limits) {
+  const std::uint64_t needed = runBytesNeeded(n);
+  if (const std::optional<memoryLimit> shortfall = memoryShortfall(needed, limits)) {
+    return {{}, memoryRefusal(needed, *shortfall)};
+  }
   const std::size_t bytes = elementBytes(n);
   spanArrays arrays{};
   arrays.n = n;
-  arrays.arr = allocateOrExit(bytes, "the temperature array");
-  arrays.result = allocateOrExit(bytes, "the result array");
+  arrays.arr = static_cast<std::int32_t*>(allocateBlock(bytes));
+  if (arrays.arr == nullptr) {
+    return {{}, cannotAllocate("the temperature array", bytes)};
+  }
+  arrays.result = static_cast<std::int32_t*>(allocateBlock(bytes));
+  if (arrays.result == nullptr) {
+    releaseArrays(arrays);
+    return {{}, cannotAllocate("the result array", bytes)};
+  }
   // The stack pass allocates its block while both arrays are held, after
   // two report lines; an address-space limit or strict overcommit that
   // cannot hold all three must stop the run here instead.
-  if (!blockAvailable(bytes)) {
-    exitAllocationFailure("the stack block", bytes);
+  const std::size_t stackBytes = stackBlockBytes(stackPassCapacity(n));
+  if (!blockAvailable(stackBytes)) {
+    releaseArrays(arrays);
+    return {{}, cannotAllocate("the stack block", stackBytes)};
   }
   const unsigned workers = commitWorkers();
   commitBlock(arrays.arr, bytes, workers);
   commitBlock(arrays.result, bytes, workers);
-  return arrays;
+  return {arrays, ""};
 }
 
 void releaseArrays(spanArrays arrays) {

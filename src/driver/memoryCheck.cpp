@@ -1,7 +1,5 @@
 #include "driver/memoryCheck.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "memory/elementBytes.h"
@@ -33,17 +31,7 @@ std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
 }
 
 std::string memoryRefusal(std::uint64_t needed, const memoryLimit& shortfall) {
-  return "temperature-spans: cannot allocate the temperature and result arrays: " +
-         std::to_string(needed) + " bytes needed, " + std::to_string(shortfall.bytes) +
-         " available (" + shortfall.source + ")\n";
-}
-
-void refuseUnlessMemoryFor(std::int32_t n, memoryLimitsSource limits) {
-  const std::uint64_t needed = runBytesNeeded(n);
-  const std::optional<memoryLimit> shortfall = memoryShortfall(needed, limits());
-  if (!shortfall) {
-    return;
-  }
-  std::fputs(memoryRefusal(needed, *shortfall).c_str(), stderr);
-  std::exit(1);
+  return "cannot allocate the temperature and result arrays: " + std::to_string(needed) +
+         " bytes needed, " + std::to_string(shortfall.bytes) + " available (" + shortfall.source +
+         ")";
 }

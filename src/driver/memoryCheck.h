@@ -19,10 +19,6 @@ inline constexpr std::uint64_t kRunMarginBytes = std::uint64_t{256} << 20;
 // plus kRunMarginBytes. Precondition: n >= 0. Constant time.
 std::uint64_t runBytesNeeded(std::int32_t n);
 
-// Where the memory check gets its limits from. The program uses
-// machineMemoryLimits; tests give fixed ones.
-using memoryLimitsSource = std::vector<memoryLimit> (*)();
-
 // The machine's limits, in the order they are checked: physical memory
 // (physicalMemoryBytes, left out where unknown), then memoryLimitsNow()
 // (MemAvailable, then each enclosing cgroup). Cost: a handful of small reads.
@@ -35,12 +31,7 @@ std::vector<memoryLimit> machineMemoryLimits();
 std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
                                            const std::vector<memoryLimit>& limits);
 
-// The refusal line, newline included:
-//   "temperature-spans: cannot allocate the temperature and result arrays:
-//    <needed> bytes needed, <room> available (<which limit>)\n"
+// The refusal, one line without the program's prefix or a newline:
+//   "cannot allocate the temperature and result arrays: <needed> bytes
+//    needed, <room> available (<which limit>)"
 std::string memoryRefusal(std::uint64_t needed, const memoryLimit& shortfall);
-
-// Ends the process with status 1, printing memoryRefusal on standard error,
-// when memoryShortfall(runBytesNeeded(n), limits()) finds a limit.
-// Otherwise returns and does nothing. Precondition: n >= 0.
-void refuseUnlessMemoryFor(std::int32_t n, memoryLimitsSource limits = machineMemoryLimits);

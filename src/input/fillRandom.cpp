@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "input/randState.h"
+#include "input/temperatureRange.h"
 
 namespace {
 
 void fillPerCall(std::int32_t* arr, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) {
-    arr[i] = std::rand() % 120 + 1;
+    arr[i] = temperatureOf(std::rand());
   }
 }
 
@@ -30,9 +31,10 @@ void fillFromState(std::int32_t* arr, std::int32_t n) {
 }  // namespace
 
 bool fillMatchesRand(fillFunction candidate) {
-  // Lengths around the history (31, 46) and the vector block (4096) sizes,
-  // and a length of 1, so that a fill that slips at a boundary shows.
-  const std::int32_t lengths[] = {1, 2, 30, 31, 45, 46, 47, 1000, 4096, 4143, 9001};
+  // Lengths around the history (kRandLag, and 46 where the vector steps
+  // begin) and the vector block (4096) sizes, and a length of 1, so that a
+  // fill that slips at a boundary shows.
+  const std::int32_t lengths[] = {1, 2, kRandLag - 1, kRandLag, 45, 46, 47, 1000, 4096, 4143, 9001};
   std::vector<std::int32_t> got;
   std::vector<std::int32_t> expected;
   randStateBuffer forCandidate;
@@ -50,7 +52,7 @@ bool fillMatchesRand(fillFunction candidate) {
   setstate(forRand.state());
   std::srand(20261220);
   for (std::int32_t n : lengths) {
-    for (std::int32_t i = 0; i < n; ++i) expected.push_back(std::rand() % 120 + 1);
+    for (std::int32_t i = 0; i < n; ++i) expected.push_back(temperatureOf(std::rand()));
     expected.push_back(std::rand());
   }
   setstate(callers);

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-// arr[i] = rand() % 120 + 1 for i = 0 .. n-1, in index order, and afterwards
-// rand() continues exactly as after those n calls: a generator seeded alike
-// reproduces the array, and split fills continue one sequence. Values lie
-// in 1 .. 120. Nothing is done for n <= 0. Precondition: arr holds n
+// arr[i] = temperatureOf(rand()) (rand() % 120 + 1, temperatureRange.h) for
+// i = 0 .. n-1, in index order, and afterwards rand() continues exactly as
+// after those n calls: a generator seeded alike reproduces the array, and
+// split fills continue one sequence. Values lie in kLowestTemperature ..
+// kHighestTemperature. Nothing is done for n <= 0. Precondition: arr holds n
 // elements. Uses fillPath::fromState where this process's self-test
 // (fillMatchesRand) passed, fillPath::perCall otherwise. fromState works on
 // the generator's state without the C library's lock: another thread that
@@ -27,7 +28,7 @@ void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n);
 // The path fillRandom takes in this process, decided on first use.
 fillPath chosenFillPath();
 
-// True when `candidate` writes what rand() % 120 + 1 would and leaves rand()
+// True when `candidate` writes what temperatureOf(rand()) would and leaves rand()
 // where those calls would, over fills of several lengths split at awkward
 // places, checked against the real rand(). Runs on a private copy of the
 // generator: the caller's rand() continues as if nothing had happened.

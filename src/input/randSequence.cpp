@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "input/temperatureRange.h"
+
 namespace {
 
 // Substituting r[k-3] = r[k-34] + r[k-6] and so on, five times, gives
@@ -13,10 +15,14 @@ namespace {
 constexpr int kLanes = 16;
 constexpr int kWindow = 3 * kLanes;  // values a step of 16 reads: r[k-48 .. k-1]
 constexpr std::int64_t kBlock = 4096;
+static_assert(kRandLag == 31 && kRandShortLag == 3,
+              "the vector steps below are worked out for the lags 31 and 3");
 
-// The compiler turns the division by a constant into a multiplication.
+// temperatureOf(v >> 1) in unsigned arithmetic, which the compiler turns
+// into a multiplication without the sign fix-up of a signed remainder.
 inline std::int32_t reduce(std::uint32_t v) {
-  return static_cast<std::int32_t>((v >> 1) % 120u) + 1;
+  return static_cast<std::int32_t>((v >> 1) % static_cast<std::uint32_t>(kTemperatureValues)) +
+         kLowestTemperature;
 }
 
 #if defined(__GNUC__)
@@ -69,7 +75,7 @@ void makeValues(std::uint32_t* buf, std::int64_t steps) {
 #else
 void makeValues(std::uint32_t* buf, std::int64_t steps) {
   for (std::int64_t k = kWindow; k < kWindow + steps * kLanes; ++k) {
-    buf[k] = buf[k - 31] + buf[k - 3];
+    buf[k] = buf[k - kRandLag] + buf[k - kRandShortLag];
   }
 }
 #endif
@@ -88,7 +94,7 @@ void advanceRandSequence(randHistory& history, std::int32_t* out, std::int64_t n
   std::copy(history.r, history.r + kRandLag, buf);
   const std::int64_t warmUp = std::min<std::int64_t>(n, kWindow - kRandLag);
   for (std::int64_t k = kRandLag; k < kRandLag + warmUp; ++k) {
-    buf[k] = buf[k - 31] + buf[k - 3];
+    buf[k] = buf[k - kRandLag] + buf[k - kRandShortLag];
     out[k - kRandLag] = reduce(buf[k]);
   }
   if (warmUp < kWindow - kRandLag) {

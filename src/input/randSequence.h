@@ -5,7 +5,8 @@
 // The additive feedback sequence behind the C library's rand() on glibc:
 // r[k] = r[k-31] + r[k-3] (mod 2^32), each call returning r[k] >> 1.
 
-inline constexpr int kRandLag = 31;  // words of state: the last 31 values
+inline constexpr int kRandLag = 31;      // r[k-31]; also the words of state: the last 31 values
+inline constexpr int kRandShortLag = 3;  // r[k-3]
 
 // The last kRandLag values of the sequence, oldest first.
 struct randHistory {
@@ -13,7 +14,7 @@ struct randHistory {
 };
 
 // Continues the sequence n steps from `history`, writing the value each
-// step's rand() would give, reduced as (r >> 1) % 120 + 1, to out[0..n),
+// step's rand() would give, reduced as temperatureOf(r >> 1), to out[0..n),
 // and leaves in `history` the last kRandLag values after those n steps.
 // Nothing is done for n <= 0. Precondition: out holds n elements.
 // Cost: linear, in blocks the compiler vectorises; no division instruction.

@@ -4,8 +4,7 @@
 
 namespace {
 
-constexpr int kSeparation = 3;  // r[k-3] is read with r[k-31]
-constexpr int kTypes = 5;       // the position word is kTypes * rear + type
+constexpr int kTypes = 5;  // the position word is kTypes * rear + type
 
 // Where rand() points while a fill works on the real state. Its words
 // never matter; its position word is reset before each use, since setstate
@@ -13,7 +12,7 @@ constexpr int kTypes = 5;       // the position word is kTypes * rear + type
 randStateBuffer parking;
 
 // The state word holding r[k-31 + j], j = 0 .. 30, for a given rear.
-int wordOf(int rear, int j) { return 1 + (rear + kSeparation + j) % kRandLag; }
+int wordOf(int rear, int j) { return 1 + (rear + kRandShortLag + j) % kRandLag; }
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "memory/bigBlock.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #if defined(__unix__)
@@ -36,9 +35,4 @@ bool blockAvailable(std::size_t bytes) {
   void* const block = allocateBlock(bytes);
   std::free(block);
   return block != nullptr;
-}
-
-void exitAllocationFailure(const char* what, std::size_t bytes) {
-  std::fprintf(stderr, "temperature-spans: cannot allocate %s: %zu bytes\n", what, bytes);
-  std::exit(1);
 }

@@ -21,8 +21,4 @@ void* allocateBlock(std::size_t bytes);
 // Cost: one allocation and one release, no page faults.
 bool blockAvailable(std::size_t bytes);
 
-// Prints "temperature-spans: cannot allocate <what>: <bytes> bytes" as one
-// line on standard error and ends the process with status 1.
-[[noreturn]] void exitAllocationFailure(const char* what, std::size_t bytes);
-
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;

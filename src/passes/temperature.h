@@ -15,9 +15,16 @@
 void temperatureUnoptimized(const std::int32_t* __restrict arr, std::int32_t n,
                             std::int32_t* __restrict result);
 
+// The capacity of the stack temperatureOptimized makes for n elements: n
+// (0 for n <= 0). Every index is pushed once, so n entries always suffice;
+// half of n would overflow on any non-increasing run longer than n / 2.
+// Constant time.
+constexpr std::int32_t stackPassCapacity(std::int32_t n) { return n > 0 ? n : 0; }
+
 // One forward sweep over a stack of the indices that can still stop a later
 // walk. Cost: linear, each index pushed once and discarded at most once; one
-// stack of n entries, of which only the pages actually reached are backed.
-// Ends the process with status 1 when the stack cannot be allocated.
+// stack of stackPassCapacity(n) entries (stackBlockBytes of it), of which
+// only the pages actually reached are backed. Ends the process with status 1
+// when the stack cannot be allocated (stackInit).
 void temperatureOptimized(const std::int32_t* __restrict arr, std::int32_t n,
                           std::int32_t* __restrict result);

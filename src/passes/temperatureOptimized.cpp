@@ -5,9 +5,7 @@
 
 void temperatureOptimized(const std::int32_t* __restrict arr, std::int32_t n,
                           std::int32_t* __restrict result) {
-  // Every index is pushed exactly once, so n entries always suffice; half of
-  // n would overflow on any non-increasing run longer than n / 2.
-  const stackPtr s = stackInit(n > 0 ? n : 0);
+  const stackPtr s = stackInit(stackPassCapacity(n));
   for (std::int32_t i = 0; i < n; ++i) {
     // Entries strictly colder than arr[i] can never stop a later walk:
     // arr[i] stops it first. Equal values stay and stop it as the walk does.

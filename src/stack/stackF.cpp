@@ -5,18 +5,28 @@
 
 #include "memory/bigBlock.h"
 #include "memory/elementBytes.h"
+#include "memory/messagePrefix.h"
+
+namespace {
+
+// The stack's allocation failure is its own exit, as overflow and underflow
+// are: stackInit has no way to return one.
+void* allocateOrExit(std::size_t bytes, const char* what) {
+  void* const block = allocateBlock(bytes);
+  if (block == nullptr) {
+    std::fprintf(stderr, "%scannot allocate %s: %zu bytes\n", kMessagePrefix, what, bytes);
+    std::exit(1);
+  }
+  return block;
+}
+
+}  // namespace
+
+std::size_t stackBlockBytes(std::int32_t n) { return elementBytes(n); }
 
 stackPtr stackInit(std::int32_t n) {
-  const auto s = static_cast<stackPtr>(std::malloc(sizeof(stack)));
-  if (s == nullptr) {
-    exitAllocationFailure("the stack record", sizeof(stack));
-  }
-  const std::size_t bytes = elementBytes(n);
-  s->data = static_cast<recPtr>(allocateBlock(bytes));
-  if (s->data == nullptr) {
-    std::free(s);
-    exitAllocationFailure("the stack block", bytes);
-  }
+  const auto s = static_cast<stackPtr>(allocateOrExit(sizeof(stack), "the stack record"));
+  s->data = static_cast<recPtr>(allocateOrExit(stackBlockBytes(n), "the stack block"));
   s->n = n;
   s->top = -1;
   return s;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A fixed-capacity stack of 32-bit integers in one heap block. Running out
 // of room or popping an empty stack is a programming error the caller cannot
 // recover from, so both end the process. The operations are inline: the
-// stack-based pass calls push and top once per element (pop and stackEmpty
-// complete the interface).
+// stack-based pass calls push once per element and top on every test of
+// its discard loop (pop and stackEmpty complete the interface).
 
 using rec = std::int32_t;
 using recPtr = rec*;
@@ -18,12 +19,19 @@ struct stack {
 };
 using stackPtr = stack*;
 
-// Creates an empty stack (top == -1) of capacity n. Precondition: n >= 0.
-// The caller owns the result and releases it with std::free, the block
-// `data` first and the record second. When the record or the block cannot
-// be allocated, prints which and how many bytes on standard error and ends
-// the process with status 1. Cost: two allocations; the block's pages are
-// only backed as the stack grows into them.
+// Bytes of the element block of a stack of capacity n: what stackInit
+// allocates, and what a caller that must know beforehand whether it can be
+// had asks for. Precondition: n >= 0. Constant time.
+std::size_t stackBlockBytes(std::int32_t n);
+
+// Creates an empty stack (top == -1) of capacity n, its block of
+// stackBlockBytes(n) from allocateBlock. Precondition: n >= 0. The caller
+// owns the result and releases it with std::free, the block `data` first
+// and the record second. When the record or the block cannot be allocated,
+// prints "temperature-spans: cannot allocate the stack record|block:
+// <bytes> bytes" on standard error and ends the process with status 1.
+// Cost: two allocations; the block's pages are only backed as the stack
+// grows into them.
 stackPtr stackInit(std::int32_t n);
 
 // Ends the process after passing "Overflow\n" to perror, with status 2.

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
-#include "addressSpace.h"
-#include "driver/phases.h"
-#include "heldArrays.h"
+#include "address_space.h"
+#include "driver/benchmark.h"
+#include "held_arrays.h"
 #include "memory/bigBlock.h"
 #include "sanitizers.h"
 
@@ -49,55 +51,68 @@ TEST(AllocateArrays, CommitsEveryPageOfBothArrays) {
   }
 }
 
-std::vector<memoryLimit> fakeShortfall() { return {{4096, "a fake limit"}}; }
-std::vector<memoryLimit> noLimits() { return {}; }
-
-TEST(AllocateArraysDeathTest, AShortfallEndsTheRunBeforeAnythingIsAllocated) {
+// The memory check comes before any allocation: under a 64 MiB cap the
+// full-size arrays cannot be allocated, so an allocation before the check
+// would give its own refusal instead. In a child, for the cap.
+TEST(AllocateArraysDeathTest, AShortfallIsRefusedBeforeAnythingIsAllocated) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
-  // Under a 64 MiB cap the full-size arrays cannot be allocated: any
-  // allocation before the check would end with its own message instead.
   EXPECT_EXIT(
       {
         capAddressSpace(std::size_t{64} << 20);
-        allocateArrays(kElementCount, fakeShortfall);
+        const arraysOrRefusal memory = allocateArrays(kElementCount, {{4096, "a fake limit"}});
+        std::fputs(memory.refusal.c_str(), stderr);
+        _exit(memory.arrays.arr == nullptr && memory.arrays.result == nullptr ? 0 : 20);
       },
-      testing::ExitedWithCode(1),
-      "^temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
-      "needed, 4096 available \\(a fake limit\\)\n$");
+      testing::ExitedWithCode(0),
+      "^cannot allocate the temperature and result arrays: 17448304632 bytes needed, 4096 "
+      "available \\(a fake limit\\)$");
 }
 
 // A small n whose blocks are large enough to count: 128 MiB each.
 constexpr std::int32_t kProbeN = std::int32_t{32} << 20;
 constexpr std::size_t kProbeBytes = std::size_t{128} << 20;
 
-TEST(AllocateArraysDeathTest, RefusesWhenTheStackBlockWouldNotFitBesideTheArrays) {
+// Each refusal after an allocation gives back what it took: once refused, a
+// block as large as everything the cap left must still be had. A first
+// round leaves behind what the commit threads keep (cached stacks, malloc
+// arenas), so that the cap counts only the blocks.
+struct ProbeCase {
+  const char* name;
+  std::size_t room;  // beyond what the process holds
+  const char* refusal;
+};
+
+const ProbeCase kProbeCases[] = {
+    {"NoRoomForTheResultArray", kProbeBytes + kProbeBytes / 2,
+     "cannot allocate the result array: 134217728 bytes"},
+    {"NoRoomForTheStackBlockBesideTheArrays", 2 * kProbeBytes + kProbeBytes / 2,
+     "cannot allocate the stack block: 134217728 bytes"},
+    {"RoomForAllThreeArrays", 3 * kProbeBytes + kProbeBytes / 2, ""},
+};
+
+class AllocateArraysUnderACap : public testing::TestWithParam<ProbeCase> {};
+
+TEST_P(AllocateArraysUnderACap, RefusesWhatDoesNotFitAndKeepsNothingOfIt) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
-  // Room for the two arrays and half of a third block.
+  const ProbeCase& c = GetParam();
   EXPECT_EXIT(
       {
-        capAddressSpace(2 * kProbeBytes + kProbeBytes / 2);
-        allocateArrays(kProbeN, noLimits);
-        _exit(0);
+        releaseArrays(allocateArrays(kProbeN, {}).arrays);
+        capAddressSpace(c.room);
+        const arraysOrRefusal memory = allocateArrays(kProbeN, {});
+        std::fputs(memory.refusal.c_str(), stderr);
+        if (memory.refusal.empty() != (memory.arrays.arr != nullptr)) _exit(20);
+        // With the arrays held: the stack pass's block. Refused: all the room.
+        void* const after =
+            allocateBlock(memory.refusal.empty() ? kProbeBytes : c.room - kProbeBytes / 4);
+        _exit(after != nullptr ? 0 : 21);
       },
-      testing::ExitedWithCode(1),
-      "^temperature-spans: cannot allocate the stack block: 134217728 bytes\n$");
+      testing::ExitedWithCode(0), std::string("^") + c.refusal + "$");
 }
 
-TEST(AllocateArraysDeathTest, AProbeThatFitsGivesItsBlockBack) {
-  if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
-  // Room for the arrays and one more block of their size, not two: the
-  // stack pass must still find its block after the probe took one. A first
-  // round leaves behind what the commit threads keep (cached stacks, malloc
-  // arenas), so that the cap counts only the blocks.
-  EXPECT_EXIT(
-      {
-        releaseArrays(allocateArrays(kProbeN, noLimits));
-        capAddressSpace(3 * kProbeBytes + kProbeBytes / 2);
-        const spanArrays arrays = allocateArrays(kProbeN, noLimits);
-        void* const stackBlock = allocateBlock(kProbeBytes);
-        _exit(stackBlock != nullptr && arrays.arr != nullptr ? 0 : 20);
-      },
-      testing::ExitedWithCode(0), "");
-}
+INSTANTIATE_TEST_SUITE_P(Cases, AllocateArraysUnderACap, testing::ValuesIn(kProbeCases),
+                         [](const testing::TestParamInfo<ProbeCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "driver/benchmark.h"
 #include "driver/memoryCheck.h"
-#include "driver/phases.h"
 
 namespace {
 
@@ -34,24 +34,24 @@ const ShortfallCase kShortfallCases[] = {
      nullptr},
     {"PhysicalShort",
      {{17179869184u, "physical memory"}, kAvailableRoom, kCgroupRoom},
-     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
-     "needed, 17179869184 available (physical memory)\n"},
+     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, "
+     "17179869184 available (physical memory)"},
     {"AvailableShort",
      {kPhysicalRoom, {12884901888u, "MemAvailable in /proc/meminfo"}, kCgroupRoom},
-     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
-     "needed, 12884901888 available (MemAvailable in /proc/meminfo)\n"},
+     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, "
+     "12884901888 available (MemAvailable in /proc/meminfo)"},
     {"CgroupShort",
      {kPhysicalRoom, kAvailableRoom, {kNeeded - 1, "the cgroup memory limit of /sys/fs/cgroup/a"}},
-     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
-     "needed, 17448304631 available (the cgroup memory limit of /sys/fs/cgroup/a)\n"},
+     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, "
+     "17448304631 available (the cgroup memory limit of /sys/fs/cgroup/a)"},
     {"OuterCgroupShort",
      {kPhysicalRoom, kCgroupRoom, {0, "the cgroup memory limit of /sys/fs/cgroup"}},
-     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
-     "needed, 0 available (the cgroup memory limit of /sys/fs/cgroup)\n"},
+     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, "
+     "0 available (the cgroup memory limit of /sys/fs/cgroup)"},
     {"FirstShortfallIsNamed",
      {{1000, "physical memory"}, {10, "MemAvailable in /proc/meminfo"}},
-     "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
-     "needed, 1000 available (physical memory)\n"},
+     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, "
+     "1000 available (physical memory)"},
 };
 
 class MemoryShortfall : public testing::TestWithParam<ShortfallCase> {};

@@ -1,8 +1,10 @@
 #include "driver/phases.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "heldArrays.h"
+#include "driver/checksum.h"
+#include "held_arrays.h"
 #include "passes/temperature.h"
 #include "report_format.h"
 
@@ -19,15 +22,17 @@ namespace {
 
 // Reads what has reached the file itself, not what sits in the stream's
 // buffer: only flushed output counts.
-std::string flushedText(std::FILE* file) {
+std::string flushedText(int fd) {
   std::string text;
   char chunk[256];
   off_t offset = 0;
-  for (ssize_t got; (got = pread(fileno(file), chunk, sizeof chunk, offset)) > 0; offset += got) {
+  for (ssize_t got; (got = pread(fd, chunk, sizeof chunk, offset)) > 0; offset += got) {
     text.append(chunk, static_cast<std::size_t>(got));
   }
   return text;
 }
+
+std::string flushedText(std::FILE* file) { return flushedText(fileno(file)); }
 
 class RunPhases : public testing::Test {
  protected:
@@ -44,9 +49,12 @@ class RunPhases : public testing::Test {
   char buffer[1 << 16];
 };
 
-TEST_F(RunPhases, ReportsThreeFlushedLinesInOrder) {
+TEST_F(RunPhases, ReportsThreeFlushedLinesInOrderAndAgrees) {
   HeldArrays held(5000);
-  runPhases(held.arrays, out);
+  const runOutcome outcome = runPhases(held.arrays, out);
+  EXPECT_EQ(outcome.end, runEnd::passesAgree);
+  EXPECT_EQ(outcome.line, "");
+  EXPECT_EQ(outcome.arrays.arr, held.arrays.arr);
   const std::string text = flushedText(out);
   EXPECT_TRUE(std::regex_match(text, kReportLines)) << text;
 }
@@ -67,54 +75,54 @@ TEST_F(RunPhases, LeavesTheSpanCountsOfFreshInput) {
 
 TEST_F(RunPhases, EmptyArraysStillReportEveryPhase) {
   HeldArrays held(0);
-  runPhases(held.arrays, out);
+  EXPECT_EQ(runPhases(held.arrays, out).end, runEnd::passesAgree);
   EXPECT_TRUE(std::regex_match(flushedText(out), kReportLines));
 }
 
 // Passes that note what the report held when they ran, so a driver that
 // skips a pass, runs one twice, or runs it under the other's label shows.
 std::FILE* gReport = nullptr;
-std::vector<std::string> gBackwardSaw;
-std::vector<std::string> gStackedSaw;
+std::vector<std::string> gBackwardScanSaw;
+std::vector<std::string> gStackPassSaw;
 
-void recordingBackward(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
-  gBackwardSaw.push_back(flushedText(gReport));
+void recordingBackwardScan(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  gBackwardScanSaw.push_back(flushedText(gReport));
   temperatureUnoptimized(arr, n, result);
 }
-void recordingStacked(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
-  gStackedSaw.push_back(flushedText(gReport));
+void recordingStackPass(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  gStackPassSaw.push_back(flushedText(gReport));
   temperatureOptimized(arr, n, result);
 }
 
 TEST_F(RunPhases, RunsEachPassOnceUnderItsOwnLabel) {
   HeldArrays held(3000);
   gReport = out;
-  gBackwardSaw.clear();
-  gStackedSaw.clear();
-  runPhases(held.arrays, out, spanPasses{recordingBackward, recordingStacked});
-  const std::regex first("Potrebno za ulaz: [0-9.]+s\n");
-  const std::regex firstTwo("Potrebno za ulaz: [0-9.]+s\nNeoptimizovano vrijeme: [0-9.]+s\n");
-  ASSERT_EQ(gBackwardSaw.size(), 1u);
-  ASSERT_EQ(gStackedSaw.size(), 1u);
-  EXPECT_TRUE(std::regex_match(gBackwardSaw[0], first)) << gBackwardSaw[0];
-  EXPECT_TRUE(std::regex_match(gStackedSaw[0], firstTwo)) << gStackedSaw[0];
+  gBackwardScanSaw.clear();
+  gStackPassSaw.clear();
+  const runOutcome outcome =
+      runPhases(held.arrays, out, spanPasses{recordingBackwardScan, recordingStackPass});
+  EXPECT_EQ(outcome.end, runEnd::passesAgree);
+  const std::regex first(linePattern(kInputLine));
+  const std::regex firstTwo(linePattern(kInputLine) + linePattern(kBackwardScanLine));
+  ASSERT_EQ(gBackwardScanSaw.size(), 1u);
+  ASSERT_EQ(gStackPassSaw.size(), 1u);
+  EXPECT_TRUE(std::regex_match(gBackwardScanSaw[0], first)) << gBackwardScanSaw[0];
+  EXPECT_TRUE(std::regex_match(gStackPassSaw[0], firstTwo)) << gStackPassSaw[0];
   EXPECT_TRUE(std::regex_match(flushedText(out), kReportLines));
 }
 
-using RunPhasesDeathTest = RunPhases;
-
-void stackedOneOff(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+void stackPassOneOff(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
   temperatureOptimized(arr, n, result);
   result[n / 2] += 1;
 }
-void backwardOneOff(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+void backwardScanOneOff(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
   temperatureUnoptimized(arr, n, result);
   result[n - 1] -= 1;
 }
 // Passes that leave elements unwritten: the result array still holds what
 // was there before, which for the stack pass is the backward scan's answer.
 void writesNothing(const std::int32_t*, std::int32_t, std::int32_t*) {}
-void stackedFirstHalfOnly(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+void stackPassFirstHalfOnly(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
   temperatureOptimized(arr, n / 2, result);
 }
 
@@ -124,66 +132,137 @@ struct WrongPasses {
 };
 
 const WrongPasses kWrongPasses[] = {
-    {"StackedOneOff", {temperatureUnoptimized, stackedOneOff}},
-    {"BackwardOneOff", {backwardOneOff, temperatureOptimized}},
-    {"StackedWritesNothing", {temperatureUnoptimized, writesNothing}},
-    {"StackedWritesHalf", {temperatureUnoptimized, stackedFirstHalfOnly}},
-    {"BackwardWritesNothing", {writesNothing, temperatureOptimized}},
+    {"StackPassOneOff", {temperatureUnoptimized, stackPassOneOff}},
+    {"BackwardScanOneOff", {backwardScanOneOff, temperatureOptimized}},
+    {"StackPassWritesNothing", {temperatureUnoptimized, writesNothing}},
+    {"StackPassWritesHalf", {temperatureUnoptimized, stackPassFirstHalfOnly}},
+    {"BackwardScanWritesNothing", {writesNothing, temperatureOptimized}},
 };
 
-TEST_F(RunPhasesDeathTest, AWrongOrIncompletePassExitsWith4AfterTheThirdLine) {
-  for (const WrongPasses& wrong : kWrongPasses) {
-    SCOPED_TRACE(wrong.name);
-    HeldArrays held(4000);
-    // Each child writes at the shared file offset: start it afresh.
-    ASSERT_EQ(ftruncate(fileno(out), 0), 0);
-    ASSERT_EQ(lseek(fileno(out), 0, SEEK_SET), 0);
-    EXPECT_EXIT(runPhases(held.arrays, out, wrong.passes), testing::ExitedWithCode(4),
-                "^temperature-spans: the two passes disagree \\(checksums [0-9]+ and [0-9]+\\)\n$");
-    const std::string text = flushedText(out);
-    EXPECT_TRUE(std::regex_match(text, kReportLines)) << text;
-  }
+class WrongPass : public RunPhases, public testing::WithParamInterface<WrongPasses> {};
+
+// All three lines, then the disagreement, naming the two checksums: the
+// second is the result array's as the stack pass left it.
+TEST_P(WrongPass, DisagreesAfterTheThirdLine) {
+  HeldArrays held(4000);
+  const runOutcome outcome = runPhases(held.arrays, out, GetParam().passes);
+  EXPECT_EQ(outcome.end, runEnd::passesDisagree);
+  std::smatch sums;
+  ASSERT_TRUE(std::regex_match(outcome.line, sums,
+                               std::regex("the two passes disagree \\(checksums ([0-9]+) and "
+                                          "([0-9]+)\\)")))
+      << outcome.line;
+  EXPECT_NE(sums[1], sums[2]);
+  EXPECT_EQ(sums[2], std::to_string(checksum(held.arrays.result, held.arrays.n)));
+  const std::string text = flushedText(out);
+  EXPECT_TRUE(std::regex_match(text, kReportLines)) << text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrongPass, testing::ValuesIn(kWrongPasses),
+                         [](const testing::TestParamInfo<WrongPasses>& testInfo) {
+                           return testInfo.param.name;
+                         });
 
 // Each phase's figure covers the phase itself: a pass that takes at least
 // 50 ms must be reported as taking at least that.
-void backwardSlow(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+void backwardScanSlow(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   temperatureUnoptimized(arr, n, result);
 }
-void stackedSlow(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+void stackPassSlow(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   temperatureOptimized(arr, n, result);
 }
 
 TEST_F(RunPhases, EachFigureCoversItsPhase) {
   HeldArrays held(1000);
-  runPhases(held.arrays, out, spanPasses{backwardSlow, stackedSlow});
+  runPhases(held.arrays, out, spanPasses{backwardScanSlow, stackPassSlow});
   const std::string text = flushedText(out);
   std::smatch figures;
-  ASSERT_TRUE(std::regex_match(text, figures,
-                               std::regex("Potrebno za ulaz: ([0-9.]+)s\n"
-                                          "Neoptimizovano vrijeme: ([0-9.]+)s\n"
-                                          "Optimizovano vrijeme: ([0-9.]+)s\n")))
-      << text;
+  ASSERT_TRUE(std::regex_match(text, figures, kReportLines)) << text;
   EXPECT_GE(std::stod(figures[2]), 0.05) << text;
   EXPECT_GE(std::stod(figures[3]), 0.05) << text;
 }
 
-void backwardAnnounced(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
-  std::fputs("the backward pass ran\n", stderr);
+// A report that is lost at its first, second or third line: the stream
+// goes to /dev/full when the phase before that line starts. The run stops
+// at that line; no later pass runs.
+std::vector<std::string> gRan;
+int gFull = -1;
+
+void loseTheReport() {
+  std::fflush(gReport);
+  ASSERT_GE(dup2(gFull, fileno(gReport)), 0);
+}
+void backwardScanLosing(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  gRan.push_back("backward scan");
+  loseTheReport();
   temperatureUnoptimized(arr, n, result);
 }
-
-TEST(RunPhasesReportDeathTest, ALostLineEndsTheRunAtOnceWithStatus1) {
-  std::FILE* full = std::fopen("/dev/full", "w");
-  if (full == nullptr) GTEST_SKIP() << "no /dev/full on this system";
-  HeldArrays held(1000);
-  // Nothing after the first line's failure runs: the pass would say so.
-  EXPECT_EXIT(runPhases(held.arrays, full, spanPasses{backwardAnnounced, temperatureOptimized}),
-              testing::ExitedWithCode(1),
-              "^temperature-spans: cannot write the report: No space left on device\n$");
-  std::fclose(full);
+void backwardScanNoted(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  gRan.push_back("backward scan");
+  temperatureUnoptimized(arr, n, result);
 }
+void stackPassLosing(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  gRan.push_back("stack pass");
+  loseTheReport();
+  temperatureOptimized(arr, n, result);
+}
+void stackPassNoted(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  gRan.push_back("stack pass");
+  temperatureOptimized(arr, n, result);
+}
+
+struct LostLine {
+  const char* name;
+  bool fromTheStart;  // the stream is /dev/full before the first phase
+  spanPasses passes;
+  std::vector<std::string> ran;
+  std::size_t linesWritten;
+};
+
+const LostLine kLostLines[] = {
+    {"First", true, {backwardScanNoted, stackPassNoted}, {}, 0},
+    {"Second", false, {backwardScanLosing, stackPassNoted}, {"backward scan"}, 1},
+    {"Third", false, {backwardScanNoted, stackPassLosing}, {"backward scan", "stack pass"}, 2},
+};
+
+class LostReport : public RunPhases, public testing::WithParamInterface<LostLine> {
+ protected:
+  void SetUp() override {
+    RunPhases::SetUp();
+    gFull = open("/dev/full", O_WRONLY);
+    if (gFull < 0) GTEST_SKIP() << "no /dev/full on this system";
+    // The report's own file, for reading back once its stream goes to /dev/full.
+    file = dup(fileno(out));
+    ASSERT_GE(file, 0);
+    gReport = out;
+    gRan.clear();
+  }
+  void TearDown() override {
+    if (gFull >= 0) close(gFull);
+    if (file >= 0) close(file);
+    RunPhases::TearDown();
+  }
+  int file = -1;
+};
+
+TEST_P(LostReport, StopsAtTheLineThatWasLost) {
+  const LostLine& c = GetParam();
+  HeldArrays held(1000);
+  if (c.fromTheStart) loseTheReport();
+  const runOutcome outcome = runPhases(held.arrays, out, c.passes);
+  EXPECT_EQ(outcome.end, runEnd::reportLost);
+  EXPECT_EQ(outcome.line, "cannot write the report: No space left on device");
+  EXPECT_EQ(gRan, c.ran);
+  const std::string text = flushedText(file);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), c.linesWritten)
+      << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LostReport, testing::ValuesIn(kLostLines),
+                         [](const testing::TestParamInfo<LostLine>& testInfo) {
+                           return testInfo.param.name;
+                         });
 
 }  // namespace

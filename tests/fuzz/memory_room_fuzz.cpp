@@ -42,15 +42,18 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
   return 0;
 }
 
-std::string scratch() {
-  static const std::string base = [] {
+// The scratch directory, made once and removed at exit. Never destroyed:
+// the removal at exit still needs its name.
+const std::string& scratch() {
+  static const std::string* const base = [] {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/spans-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) fail("no scratch directory");
+    auto* pattern =
+        new std::string(std::string(tmp != nullptr ? tmp : "/tmp") + "/spans-fuzz-XXXXXX");
+    if (mkdtemp(pattern->data()) == nullptr) fail("no scratch directory");
     // Limits outside the root, at the places a path with ".." or a relative
     // mount point would reach.
     for (const char* dir : {"", "/outside", "/root..", "/rootsys"}) {
-      const std::string d = pattern + dir;
+      const std::string d = *pattern + dir;
       mkdir(d.c_str(), 0755);
       std::ofstream(d + "/memory.max") << "4096\n";
       std::ofstream(d + "/memory.current") << "0\n";
@@ -60,7 +63,7 @@ std::string scratch() {
     std::atexit([] { nftw(scratch().c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); });
     return pattern;
   }();
-  return base;
+  return *base;
 }
 
 // A path of plain components below the root, or nothing: the target itself
@@ -88,7 +91,8 @@ void writeFile(const std::string& root, std::string_view relative, std::string_v
        slash = path.find('/', slash + 1)) {
     mkdir(path.substr(0, slash).c_str(), 0755);
   }
-  std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 std::optional<std::string> slurp(const std::string& path) {

@@ -6,22 +6,28 @@
 #include <vector>
 
 #include "input/fillRandom.h"
+#include "input/randSequence.h"
+#include "input/temperatureRange.h"
 
 namespace {
 
 using Values = std::vector<std::int32_t>;
 
+static_assert(kLowestTemperature == 1 && kHighestTemperature == 120, "the run's range is 1 to 120");
+
 TEST(FillRandom, WritesEveryValueFrom1To120AndNothingElse) {
   std::srand(1);
   Values arr(240000, 0);
   fillRandom(arr.data(), static_cast<std::int32_t>(arr.size()));
-  std::vector<int> seen(121, 0);
+  std::vector<int> seen(kHighestTemperature + 1, 0);
   for (std::int32_t v : arr) {
-    ASSERT_GE(v, 1);
-    ASSERT_LE(v, 120);
+    ASSERT_GE(v, kLowestTemperature);
+    ASSERT_LE(v, kHighestTemperature);
     ++seen[static_cast<std::size_t>(v)];
   }
-  for (int v = 1; v <= 120; ++v) EXPECT_GT(seen[static_cast<std::size_t>(v)], 0) << "value " << v;
+  for (int v = kLowestTemperature; v <= kHighestTemperature; ++v) {
+    EXPECT_GT(seen[static_cast<std::size_t>(v)], 0) << "value " << v;
+  }
 }
 
 // What n calls of rand() % 120 + 1 give, and the rand() call after them.
@@ -32,7 +38,8 @@ struct RandDraw {
 
 RandDraw drawWithRand(std::int32_t n) {
   RandDraw draw;
-  for (std::int32_t i = 0; i < n; ++i) draw.values.push_back(std::rand() % 120 + 1);
+  for (std::int32_t i = 0; i < n; ++i)
+    draw.values.push_back(std::rand() % kTemperatureValues + kLowestTemperature);
   draw.next = std::rand();
   return draw;
 }
@@ -130,7 +137,7 @@ TEST(FillRandom, FollowsTheChosenPath) {
 }
 
 void offByOne(std::int32_t* arr, std::int32_t n) {
-  for (std::int32_t i = 0; i < n; ++i) arr[i] = std::rand() % 120;
+  for (std::int32_t i = 0; i < n; ++i) arr[i] = std::rand() % kTemperatureValues;
 }
 void drawsOneTooMany(std::int32_t* arr, std::int32_t n) {
   fillRandomBy(fillPath::perCall, arr, n);
@@ -138,7 +145,7 @@ void drawsOneTooMany(std::int32_t* arr, std::int32_t n) {
 }
 void wrongOnlyAfterTheState(std::int32_t* arr, std::int32_t n) {
   fillRandomBy(fillPath::perCall, arr, n);
-  if (n > 31) arr[31] = arr[31] % 120 + 1;
+  if (n > kRandLag) arr[kRandLag] = arr[kRandLag] % kTemperatureValues + kLowestTemperature;
 }
 void fromState(std::int32_t* arr, std::int32_t n) { fillRandomBy(fillPath::fromState, arr, n); }
 void perCall(std::int32_t* arr, std::int32_t n) { fillRandomBy(fillPath::perCall, arr, n); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input/randSequence.h"
+#include "input/temperatureRange.h"
 
 namespace {
 
@@ -24,8 +25,9 @@ TEST(AdvanceRandSequence, FollowsTheRecurrenceFromAnyState) {
       std::vector<std::uint32_t> r(start.r, start.r + kRandLag);
       Values expected;
       for (std::int64_t k = 0; k < n; ++k) {
-        r.push_back(r[r.size() - 31] + r[r.size() - 3]);
-        expected.push_back(static_cast<std::int32_t>((r.back() >> 1) % 120 + 1));
+        r.push_back(r[r.size() - kRandLag] + r[r.size() - kRandShortLag]);
+        expected.push_back(static_cast<std::int32_t>((r.back() >> 1) % kTemperatureValues) +
+                           kLowestTemperature);
       }
       randHistory history = start;
       Values got(static_cast<std::size_t>(n));

@@ -354,9 +354,9 @@ class MalformedTree : public Fixtures, public testing::WithParamInterface<TreeCa
 TEST_P(MalformedTree, GivesOnlyWhatTheKernelWouldHaveMeant) {
   for (const auto& [path, text] : GetParam().files) write(path, text);
   const std::string tree = root + "/root";
-  EXPECT_EQ(paths(memoryCgroupDirectories(tree + "/proc/self/cgroup",
-                                          tree + "/proc/self/mountinfo")),
-            GetParam().directories);
+  EXPECT_EQ(
+      paths(memoryCgroupDirectories(tree + "/proc/self/cgroup", tree + "/proc/self/mountinfo")),
+      GetParam().directories);
   EXPECT_EQ(listed(memoryLimitsNow(tree)), withRoot(GetParam().limits, tree));
 }
 

@@ -10,7 +10,7 @@
 #include <malloc.h>
 #endif
 
-#include "addressSpace.h"
+#include "address_space.h"
 #include "meminfo.h"
 #include "memory/bigBlock.h"
 #include "memory/commit.h"
@@ -197,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommitRange, testing::ValuesIn(kRangeCases),
 TEST(CommitBlock, BacksTheLastPageOfAMallocBlock) {
   // A fixed threshold: malloc then takes the block from a fresh mapping,
   // not from memory an earlier test left resident.
-  ASSERT_EQ(mallopt(M_MMAP_THRESHOLD, 128 * 1024), 1);
+  if (mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 1) {
+    GTEST_SKIP() << "this malloc (a sanitizer's) takes no mmap threshold";
+  }
   const std::size_t bytes = elementBytes(262144);
   void* const block = allocateBlock(bytes);
   ASSERT_NE(block, nullptr);

@@ -112,12 +112,12 @@ INSTANTIATE_TEST_SUITE_P(BothPasses, NonPositiveCount,
 
 // Both passes must agree element by element on every input.
 void expectPassesAgree(const Values& arr) {
-  GuardedResult backward;
-  GuardedResult stacked;
-  const Values expected = backward.run(temperatureUnoptimized, arr);
-  const Values actual = stacked.run(temperatureOptimized, arr);
-  ASSERT_TRUE(backward.guardsIntact());
-  ASSERT_TRUE(stacked.guardsIntact());
+  GuardedResult backwardScan;
+  GuardedResult stackPass;
+  const Values expected = backwardScan.run(temperatureUnoptimized, arr);
+  const Values actual = stackPass.run(temperatureOptimized, arr);
+  ASSERT_TRUE(backwardScan.guardsIntact());
+  ASSERT_TRUE(stackPass.guardsIntact());
   ASSERT_EQ(actual, expected);
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "driver/outcome.h"
+#include "driver/phases.h"
+#include "memory/memoryRoom.h"
+
+// The run's element count: the largest 32-bit signed integer.
+inline constexpr std::int32_t kElementCount = 2147483647;
+
+// The whole run: seeds rand() with the calendar second (seedFromClock),
+// allocates and commits the arrays against `limits` (allocateArrays), and
+// runs the measured phases with their report lines to out (runPhases).
+// Returns memoryRefused with the refusal's line, before anything is
+// printed, or what runPhases returns. The arrays stay allocated in the
+// outcome: the program leaves them to process exit, tests release them.
+// Precondition: n >= 0. Cost: as allocateArrays and runPhases.
+runOutcome runBenchmark(std::int32_t n, std::FILE* out, const std::vector<memoryLimit>& limits,
+                        spanPasses passes = kProgramPasses);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "driver/arrays.h"
+
+// How a run ended. exitStatus.h gives each its status.
+enum class runEnd {
+  passesAgree,     // three lines, both passes gave the same result array
+  memoryRefused,   // the memory cannot be had; nothing was measured or printed
+  reportLost,      // a report line could not be written; no later phase ran
+  passesDisagree,  // three lines, then different checksums
+};
+
+// What a run (runBenchmark) or its measured part (runPhases) gives back.
+struct runOutcome {
+  runEnd end;
+  std::string line;   // what went wrong, one line without the program's prefix;
+                      // empty for passesAgree
+  spanArrays arrays;  // the run's arrays, still held; null when refused
+};

@@ -1,0 +1,182 @@
+#include "driver/benchmark.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "driver/exitStatus.h"
+#include "driver/memoryCheck.h"
+#include "input/temperatureRange.h"
+#include "passes/temperature.h"
+#include "report_format.h"
+
+namespace {
+
+constexpr std::int32_t kN = 3000;
+
+std::string textOf(std::FILE* file) {
+  std::fflush(file);
+  std::string text;
+  char chunk[256];
+  off_t offset = 0;
+  for (ssize_t got; (got = pread(fileno(file), chunk, sizeof chunk, offset)) > 0; offset += got) {
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+// A report file and an error file for one run, and the run's arrays,
+// released afterwards.
+class WholeRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    out = std::tmpfile();
+    err = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(err, nullptr);
+  }
+  void TearDown() override {
+    releaseArrays(outcome.arrays);
+    if (out != nullptr) std::fclose(out);
+    if (err != nullptr) std::fclose(err);
+  }
+  runOutcome run(const std::vector<memoryLimit>& limits, spanPasses passes = kProgramPasses) {
+    releaseArrays(outcome.arrays);
+    outcome = runBenchmark(kN, out, limits, passes);
+    return outcome;
+  }
+  std::FILE* out = nullptr;
+  std::FILE* err = nullptr;
+  runOutcome outcome{runEnd::passesAgree, "", {}};
+};
+
+bool gPassRan = false;
+void notedPass(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  gPassRan = true;
+  temperatureOptimized(arr, n, result);
+}
+void stackPassOneOff(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
+  temperatureOptimized(arr, n, result);
+  result[n / 2] += 1;
+}
+
+const std::string kNeeded = std::to_string(runBytesNeeded(kN));
+
+// Each way a run ends, from the whole-run function to the status and the
+// standard-error line main gives for it.
+struct EndCase {
+  const char* name;
+  std::uint64_t limitBelowNeed;  // the one limit: the need minus this; 0: no limit
+  bool reportToFull;             // the report goes to /dev/full
+  spanPasses passes;
+  runEnd end;
+  int status;
+  const char* report;  // what reaches the report, as a pattern
+  std::string error;   // what reaches standard error, as a pattern
+};
+
+const EndCase kEndCases[] = {
+    {"PassesAgree", 0, false, kProgramPasses, runEnd::passesAgree, 0, nullptr, ""},
+    {"MemoryRefused", 1, false, kProgramPasses, runEnd::memoryRefused, 1, "",
+     "temperature-spans: cannot allocate the temperature and result arrays: " + kNeeded +
+         " bytes needed, " + std::to_string(runBytesNeeded(kN) - 1) +
+         " available \\(a test's limit\\)\n"},
+    {"ReportLost",
+     0,
+     true,
+     {notedPass, notedPass},
+     runEnd::reportLost,
+     1,
+     "",
+     "temperature-spans: cannot write the report: No space left on device\n"},
+    {"PassesDisagree",
+     0,
+     false,
+     {temperatureUnoptimized, stackPassOneOff},
+     runEnd::passesDisagree,
+     4,
+     nullptr,
+     "temperature-spans: the two passes disagree \\(checksums [0-9]+ and [0-9]+\\)\n"},
+};
+
+class RunEnds : public WholeRun, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(RunEnds, GiveTheirStatusAndLine) {
+  const EndCase& c = GetParam();
+  if (c.reportToFull) {
+    std::fclose(out);
+    out = std::fopen("/dev/full", "w");
+    if (out == nullptr) GTEST_SKIP() << "no /dev/full on this system";
+  }
+  std::vector<memoryLimit> limits;
+  if (c.limitBelowNeed != 0)
+    limits.push_back({runBytesNeeded(kN) - c.limitBelowNeed, "a test's limit"});
+  gPassRan = false;
+  run(limits, c.passes);
+  EXPECT_EQ(outcome.end, c.end);
+  EXPECT_EQ(finishRun(outcome, err), c.status);
+  const std::string error = textOf(err);
+  EXPECT_TRUE(std::regex_match(error, std::regex(c.error))) << error;
+  EXPECT_FALSE(gPassRan) << "a pass ran after the first line was lost";
+  if (!c.reportToFull) {
+    const std::string report = textOf(out);
+    if (c.report == nullptr) {
+      EXPECT_TRUE(std::regex_match(report, kReportLines)) << report;
+    } else {
+      EXPECT_EQ(report, c.report);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunEnds, testing::ValuesIn(kEndCases),
+                         [](const testing::TestParamInfo<EndCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
+
+TEST(ExitTable, HasOneRowForEveryEnd) {
+  for (const runEnd end :
+       {runEnd::passesAgree, runEnd::memoryRefused, runEnd::reportLost, runEnd::passesDisagree}) {
+    int rows = 0;
+    for (const exitRow& row : kExitTable) rows += row.end == end ? 1 : 0;
+    EXPECT_EQ(rows, 1) << "end " << static_cast<int>(end);
+  }
+}
+
+// A limit of exactly the need runs; one byte less is refused, before
+// anything is allocated or printed.
+TEST_F(WholeRun, RefusesOneByteShortOfTheNeedAndRunsOnTheNeedItself) {
+  const std::uint64_t need = runBytesNeeded(kN);
+  ASSERT_EQ(need, 2 * 4 * std::uint64_t{kN} + (std::uint64_t{256} << 20));
+  EXPECT_EQ(run({{need - 1, "one byte short"}}).end, runEnd::memoryRefused);
+  EXPECT_EQ(outcome.arrays.arr, nullptr);
+  EXPECT_EQ(textOf(out), "");
+  EXPECT_EQ(run({{need, "an exact fit"}, {need + 1, "room to spare"}}).end, runEnd::passesAgree);
+  EXPECT_TRUE(std::regex_match(textOf(out), kReportLines));
+}
+
+// The run's input is what srand(time(nullptr)) and then rand() % 120 + 1
+// give in the second the run starts; retried when the second turns.
+TEST_F(WholeRun, SeedsFromTheCalendarSecond) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    run({});
+    if (std::time(nullptr) != before) continue;
+    ASSERT_EQ(outcome.end, runEnd::passesAgree);
+    std::srand(static_cast<unsigned>(before));
+    for (std::int32_t i = 0; i < kN; ++i) {
+      ASSERT_EQ(outcome.arrays.arr[i], std::rand() % kTemperatureValues + kLowestTemperature)
+          << "index " << i;
+    }
+    return;
+  }
+  FAIL() << "the calendar second kept turning";
+}
+
+}  // namespace

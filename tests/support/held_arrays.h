@@ -1,0 +1,21 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "driver/arrays.h"
+
+// Owns the arrays of one test, allocated with no memory limits, so a failed
+// assertion does not leak them.
+struct HeldArrays {
+  explicit HeldArrays(std::int32_t n) {
+    arraysOrRefusal memory = allocateArrays(n, {});
+    if (!memory.refusal.empty()) ADD_FAILURE() << memory.refusal;
+    arrays = memory.arrays;
+  }
+  ~HeldArrays() { releaseArrays(arrays); }
+  HeldArrays(const HeldArrays&) = delete;
+  HeldArrays& operator=(const HeldArrays&) = delete;
+  spanArrays arrays{};
+};
