@@ -2,10 +2,10 @@
 
 #if defined(__unix__)
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #endif
 
 std::optional<std::string> readKernelFile(const std::string& path) {
@@ -18,21 +18,18 @@ std::optional<std::string> readKernelFile(const std::string& path) {
   if (fd < 0) {
     return std::nullopt;
   }
-  std::optional<std::string> text;
-  struct stat status {};
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    text.emplace();
-    char chunk[4096];
-    for (;;) {
-      const ssize_t got = read(fd, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0 || text->size() + static_cast<std::size_t>(got) > kMaxKernelFileBytes) {
-        text.reset();
-        break;
-      }
-      if (got == 0) break;
-      text->append(chunk, static_cast<std::size_t>(got));
+  std::optional<std::string> text(std::in_place);
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    // A directory fails here; a device that never ends stops at the cap.
+    if (got < 0 || text->size() + static_cast<std::size_t>(got) > kMaxKernelFileBytes) {
+      text.reset();
+      break;
     }
+    if (got == 0) break;
+    text->append(chunk, static_cast<std::size_t>(got));
   }
   close(fd);
   return text;

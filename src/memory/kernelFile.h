@@ -13,9 +13,10 @@
 // thousands of mounts stays well below this.
 inline constexpr std::size_t kMaxKernelFileBytes = std::size_t{4} << 20;
 
-// The whole text of the regular file at `path`, NUL bytes included. Nothing
-// when it cannot be opened, is not a regular file (a FIFO, a device, a
-// directory: never blocks on one), cannot be read, holds more than
-// kMaxKernelFileBytes, or `path` holds a NUL (which would name another file).
+// The whole text of the file at `path`, NUL bytes included. Nothing when it
+// cannot be opened or read (a directory), holds more than
+// kMaxKernelFileBytes (a device such as /dev/zero stops there), or `path`
+// holds a NUL (which would name another file). A FIFO is opened without
+// waiting for a writer and read as far as it holds anything.
 // Never throws but for std::bad_alloc. Cost: one open, fstat and a few reads.
 std::optional<std::string> readKernelFile(const std::string& path);

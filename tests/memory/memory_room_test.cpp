@@ -378,6 +378,13 @@ TEST_F(UntrustedFiles, NeverWaitOnAFifoNorReadADevice) {
   EXPECT_EQ(listed(memoryLimitsNow(root + "/root")), "");
 }
 
+// A NUL ends the name the system sees: the path would name another file.
+TEST_F(UntrustedFiles, APathWithANulNamesNoFile) {
+  const std::string path = write("memory.max", "4096\n");
+  EXPECT_EQ(readKernelFile(path), std::optional<std::string>("4096\n"));
+  EXPECT_EQ(readKernelFile(path + std::string(1, '\0') + "/../elsewhere"), std::nullopt);
+}
+
 TEST_F(UntrustedFiles, AFileLargerThanTheKernelWritesIsNoFile) {
   const std::string padding(kMaxKernelFileBytes, '\n');
   EXPECT_EQ(readMemAvailable(write("big", "MemAvailable: 1 kB\n" + padding)), std::nullopt);
