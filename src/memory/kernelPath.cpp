@@ -19,7 +19,7 @@ std::optional<std::string> unescapeMountField(std::string_view field) {
       return std::nullopt;
     }
     const int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
-    if (value == 0 || value > 255) {
+    if (value > 255) {
       return std::nullopt;
     }
     out += static_cast<char>(static_cast<unsigned char>(value));

@@ -12,8 +12,9 @@
 // A mountinfo field with the kernel's escapes decoded: it writes a space,
 // tab, newline or backslash in a path as a backslash and three octal digits
 // (\040, \011, \012, \134). Nothing when a backslash is not followed by
-// three octal digits naming a byte from 1 to 255: the kernel writes no
-// other form. Linear in the field's length.
+// three octal digits naming a byte (up to \377): the kernel writes no other
+// form. A decoded NUL stays, for absolutePathComponents to refuse.
+// Linear in the field's length.
 std::optional<std::string> unescapeMountField(std::string_view field);
 
 // The components of an absolute path, empty ones ("//") and "." left out:
