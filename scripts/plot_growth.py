@@ -76,11 +76,11 @@ def plot(series, png_path):
 
 def main():
     if len(sys.argv) != 3:
-        sys.exit("usage: plot_growth.py BENCH_JSON OUTPUT_PNG")
+        raise SystemExit("usage: plot_growth.py BENCH_JSON OUTPUT_PNG")
     with open(sys.argv[1], encoding="utf-8") as source:
         series = per_element_series(json.load(source))
     if not series:
-        sys.exit("no per-element results in " + sys.argv[1])
+        raise SystemExit("no per-element results in " + sys.argv[1])
     plot(series, sys.argv[2])
 
 
