@@ -10,14 +10,6 @@
 #include "passes/temperature.h"
 #include "stack/stackF.h"
 
-namespace {
-
-std::string cannotAllocate(const char* what, std::size_t bytes) {
-  return std::string("cannot allocate ") + what + ": " + std::to_string(bytes) + " bytes";
-}
-
-}  // namespace
-
 arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& limits) {
   const std::uint64_t needed = runBytesNeeded(n);
   if (const std::optional<memoryLimit> shortfall = memoryShortfall(needed, limits)) {
@@ -28,12 +20,12 @@ arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& l
   arrays.n = n;
   arrays.arr = static_cast<std::int32_t*>(allocateBlock(bytes));
   if (arrays.arr == nullptr) {
-    return {{}, cannotAllocate("the temperature array", bytes)};
+    return {{}, allocationFailure("the temperature array", bytes)};
   }
   arrays.result = static_cast<std::int32_t*>(allocateBlock(bytes));
   if (arrays.result == nullptr) {
     releaseArrays(arrays);
-    return {{}, cannotAllocate("the result array", bytes)};
+    return {{}, allocationFailure("the result array", bytes)};
   }
   // The stack pass allocates its block while both arrays are held, after
   // two report lines; an address-space limit or strict overcommit that
@@ -41,7 +33,7 @@ arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& l
   const std::size_t stackBytes = stackBlockBytes(stackPassCapacity(n));
   if (!blockAvailable(stackBytes)) {
     releaseArrays(arrays);
-    return {{}, cannotAllocate("the stack block", stackBytes)};
+    return {{}, allocationFailure("the stack block", stackBytes)};
   }
   const unsigned workers = commitWorkers();
   commitBlock(arrays.arr, bytes, workers);

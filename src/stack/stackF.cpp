@@ -14,7 +14,7 @@ namespace {
 void* allocateOrExit(std::size_t bytes, const char* what) {
   void* const block = allocateBlock(bytes);
   if (block == nullptr) {
-    std::fprintf(stderr, "%scannot allocate %s: %zu bytes\n", kMessagePrefix, what, bytes);
+    std::fprintf(stderr, "%s%s\n", kMessagePrefix, allocationFailure(what, bytes).c_str());
     std::exit(1);
   }
   return block;
