@@ -1,11 +1,12 @@
 #include "driver/arrays.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "driver/benchmark.h"
 #include "held_arrays.h"
 #include "memory/bigBlock.h"
+#include "resident_pages.h"
 #include "sanitizers.h"
 
 namespace {
@@ -38,16 +40,11 @@ TEST(AllocateArrays, CommitsEveryPageOfBothArrays) {
   const std::size_t bytes = 5 * kHugePageBytes + 3 * 4096 + 8;
   const auto n = static_cast<std::int32_t>(bytes / sizeof(std::int32_t));
   HeldArrays held(n);
-  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   for (std::int32_t* block : {held.arrays.arr, held.arrays.result}) {
-    // mincore wants a page-aligned start; the array's own first page counts.
-    const auto start = reinterpret_cast<std::uintptr_t>(block) / page * page;
-    const std::size_t length = reinterpret_cast<std::uintptr_t>(block) + bytes - start;
-    std::vector<unsigned char> resident((length + page - 1) / page);
-    ASSERT_EQ(mincore(reinterpret_cast<void*>(start), length, resident.data()), 0);
-    std::size_t missing = 0;
-    for (unsigned char r : resident) missing += (r & 1u) == 0;
-    EXPECT_EQ(missing, 0u) << "of " << resident.size() << " pages";
+    const std::optional<std::vector<bool>> resident = residentPages(block, bytes);
+    ASSERT_TRUE(resident.has_value());
+    const auto missing = std::count(resident->begin(), resident->end(), false);
+    EXPECT_EQ(missing, 0) << "of " << resident->size() << " pages";
   }
 }
 

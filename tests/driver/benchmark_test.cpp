@@ -1,7 +1,6 @@
 #include "driver/benchmark.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +12,7 @@
 
 #include "driver/exitStatus.h"
 #include "driver/memoryCheck.h"
+#include "flushed_text.h"
 #include "input/temperatureRange.h"
 #include "passes/temperature.h"
 #include "report_format.h"
@@ -20,17 +20,6 @@
 namespace {
 
 constexpr std::int32_t kN = 3000;
-
-std::string textOf(std::FILE* file) {
-  std::fflush(file);
-  std::string text;
-  char chunk[256];
-  off_t offset = 0;
-  for (ssize_t got; (got = pread(fileno(file), chunk, sizeof chunk, offset)) > 0; offset += got) {
-    text.append(chunk, static_cast<std::size_t>(got));
-  }
-  return text;
-}
 
 // A report file and an error file for one run, and the run's arrays,
 // released afterwards.
@@ -122,11 +111,12 @@ TEST_P(RunEnds, GiveTheirStatusAndLine) {
   run(limits, c.passes);
   EXPECT_EQ(outcome.end, c.end);
   EXPECT_EQ(finishRun(outcome, err), c.status);
-  const std::string error = textOf(err);
+  std::fflush(err);
+  const std::string error = flushedText(err);
   EXPECT_TRUE(std::regex_match(error, std::regex(c.error))) << error;
   EXPECT_FALSE(gPassRan) << "a pass ran after the first line was lost";
   if (!c.reportToFull) {
-    const std::string report = textOf(out);
+    const std::string report = flushedText(out);
     if (c.report == nullptr) {
       EXPECT_TRUE(std::regex_match(report, kReportLines)) << report;
     } else {
@@ -156,9 +146,9 @@ TEST_F(WholeRun, RefusesOneByteShortOfTheNeedAndRunsOnTheNeedItself) {
   ASSERT_EQ(need, 2 * 4 * std::uint64_t{kN} + (std::uint64_t{256} << 20));
   EXPECT_EQ(run({{need - 1, "one byte short"}}).end, runEnd::memoryRefused);
   EXPECT_EQ(outcome.arrays.arr, nullptr);
-  EXPECT_EQ(textOf(out), "");
+  EXPECT_EQ(flushedText(out), "");
   EXPECT_EQ(run({{need, "an exact fit"}, {need + 1, "room to spare"}}).end, runEnd::passesAgree);
-  EXPECT_TRUE(std::regex_match(textOf(out), kReportLines));
+  EXPECT_TRUE(std::regex_match(flushedText(out), kReportLines));
 }
 
 // The run's input is what srand(time(nullptr)) and then rand() % 120 + 1

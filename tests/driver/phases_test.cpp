@@ -14,25 +14,12 @@
 #include <vector>
 
 #include "driver/checksum.h"
+#include "flushed_text.h"
 #include "held_arrays.h"
 #include "passes/temperature.h"
 #include "report_format.h"
 
 namespace {
-
-// Reads what has reached the file itself, not what sits in the stream's
-// buffer: only flushed output counts.
-std::string flushedText(int fd) {
-  std::string text;
-  char chunk[256];
-  off_t offset = 0;
-  for (ssize_t got; (got = pread(fd, chunk, sizeof chunk, offset)) > 0; offset += got) {
-    text.append(chunk, static_cast<std::size_t>(got));
-  }
-  return text;
-}
-
-std::string flushedText(std::FILE* file) { return flushedText(fileno(file)); }
 
 class RunPhases : public testing::Test {
  protected:

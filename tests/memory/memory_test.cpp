@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "memory/commit.h"
 #include "memory/elementBytes.h"
 #include "memory/physicalMemory.h"
+#include "resident_pages.h"
 #include "sanitizers.h"
 
 #if defined(__linux__)
@@ -84,14 +86,6 @@ TEST(BlockAvailable, SaysWhetherABlockCanBeHadWithoutKeepingIt) {
 #if defined(__linux__)
 const std::size_t kPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 
-std::size_t residentPages(const void* block, std::size_t bytes) {
-  std::vector<unsigned char> resident((bytes + kPage - 1) / kPage);
-  EXPECT_EQ(mincore(const_cast<void*>(block), bytes, resident.data()), 0);
-  std::size_t count = 0;
-  for (unsigned char r : resident) count += r & 1u;
-  return count;
-}
-
 // A fresh anonymous mapping that the kernel may not back with huge pages,
 // so that residency is per 4 KiB page and a commit that skips pages shows.
 class SmallPageBlock : public testing::Test {
@@ -101,7 +95,7 @@ class SmallPageBlock : public testing::Test {
     ASSERT_NE(block, MAP_FAILED);
     ASSERT_EQ(madvise(block, kBytes, MADV_NOHUGEPAGE), 0);
     if (!SPANS_UNDER_ASAN) {
-      ASSERT_EQ(residentPages(block, kBytes), 0u) << "not fresh";
+      ASSERT_EQ(residentPageCount(block, kBytes), std::optional<std::size_t>(0)) << "not fresh";
     }
   }
   void TearDown() override {
@@ -116,7 +110,7 @@ class CommitBlock : public SmallPageBlock, public testing::WithParamInterface<un
 
 TEST_P(CommitBlock, BacksEveryPageWhateverTheWorkerCount) {
   commitBlock(block, kBytes, GetParam());
-  EXPECT_EQ(residentPages(block, kBytes), kBytes / kPage);
+  EXPECT_EQ(residentPageCount(block, kBytes), std::optional<std::size_t>(kBytes / kPage));
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, CommitBlock, testing::Values(0u, 1u, 2u, 4u, 16u, 64u));
@@ -132,7 +126,7 @@ class CommitBlockInChunks : public SmallPageBlock, public testing::WithParamInte
 
 TEST_P(CommitBlockInChunks, BacksEveryPage) {
   commitBlock(block, kBytes, GetParam().workers, GetParam().chunkBytes);
-  EXPECT_EQ(residentPages(block, kBytes), kBytes / kPage);
+  EXPECT_EQ(residentPageCount(block, kBytes), std::optional<std::size_t>(kBytes / kPage));
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, CommitBlockInChunks,
@@ -165,11 +159,11 @@ TEST_P(CommitRange, BacksEveryPageHoldingAByteAndNoOther) {
   commitBlock(static_cast<unsigned char*>(block) + kPage + c.offset, c.bytes, c.workers,
               c.chunkBytes);
   const std::size_t spanned = (c.offset + c.bytes - 1) / kPage + 1;
-  std::vector<unsigned char> resident(kBytes / kPage);
-  ASSERT_EQ(mincore(block, kBytes, resident.data()), 0);
-  for (std::size_t p = 0; p < resident.size(); ++p) {
+  const std::optional<std::vector<bool>> resident = residentPages(block, kBytes);
+  ASSERT_TRUE(resident.has_value());
+  for (std::size_t p = 0; p < resident->size(); ++p) {
     const bool inRange = p >= 1 && p <= spanned;
-    EXPECT_EQ((resident[p] & 1u) != 0, inRange) << "page " << p << " of " << spanned;
+    EXPECT_EQ((*resident)[p], inRange) << "page " << p << " of " << spanned;
   }
 }
 
@@ -204,12 +198,10 @@ TEST(CommitBlock, BacksTheLastPageOfAMallocBlock) {
   void* const block = allocateBlock(bytes);
   ASSERT_NE(block, nullptr);
   commitBlock(block, bytes, commitWorkers());
-  const auto start = reinterpret_cast<std::uintptr_t>(block) / kPage * kPage;
-  const std::size_t length = reinterpret_cast<std::uintptr_t>(block) + bytes - start;
-  std::vector<unsigned char> resident((length + kPage - 1) / kPage);
-  ASSERT_EQ(mincore(reinterpret_cast<void*>(start), length, resident.data()), 0);
-  for (std::size_t p = 0; p < resident.size(); ++p) {
-    EXPECT_EQ(resident[p] & 1u, 1u) << "page " << p << " of " << resident.size();
+  const std::optional<std::vector<bool>> resident = residentPages(block, bytes);
+  ASSERT_TRUE(resident.has_value());
+  for (std::size_t p = 0; p < resident->size(); ++p) {
+    EXPECT_TRUE((*resident)[p]) << "page " << p << " of " << resident->size();
   }
   std::free(block);
 }
@@ -232,7 +224,6 @@ using CommitBlockDeathTest = SmallPageBlock;
 TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   auto commitWithoutThreads = [this] {
-    std::vector<unsigned char> resident(kBytes / kPage);
     capAddressSpace(256 * kPage);  // 1 MiB to spare
     try {
       std::thread probe([] {});
@@ -241,10 +232,9 @@ TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
     } catch (const std::system_error&) {
     }
     commitBlock(block, kBytes, 8);
-    if (mincore(block, kBytes, resident.data()) != 0) _exit(12);
-    for (unsigned char r : resident) {
-      if ((r & 1u) == 0) _exit(13);
-    }
+    const std::optional<std::size_t> resident = residentPageCount(block, kBytes);
+    if (!resident) _exit(12);
+    if (*resident != kBytes / kPage) _exit(13);
     _exit(0);
   };
   EXPECT_EXIT(commitWithoutThreads(), testing::ExitedWithCode(0), "");
