@@ -172,46 +172,40 @@ TEST_F(RunPhases, EachFigureCoversItsPhase) {
 }
 
 // A report that is lost at its first, second or third line: the stream
-// goes to /dev/full when the phase before that line starts. The run stops
-// at that line; no later pass runs.
+// goes to /dev/full before the first phase, or when a given pass starts.
+// The run stops at that line; no later pass runs.
 std::vector<std::string> gRan;
+std::string gLosingPass;  // the pass that sends the report to /dev/full
 int gFull = -1;
 
 void loseTheReport() {
   std::fflush(gReport);
   ASSERT_GE(dup2(gFull, fileno(gReport)), 0);
 }
-void backwardScanLosing(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
-  gRan.push_back("backward scan");
-  loseTheReport();
-  temperatureUnoptimized(arr, n, result);
+void noteThePass(const char* pass) {
+  gRan.push_back(pass);
+  if (gLosingPass == pass) loseTheReport();
 }
 void backwardScanNoted(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
-  gRan.push_back("backward scan");
+  noteThePass("backward scan");
   temperatureUnoptimized(arr, n, result);
 }
-void stackPassLosing(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
-  gRan.push_back("stack pass");
-  loseTheReport();
-  temperatureOptimized(arr, n, result);
-}
 void stackPassNoted(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
-  gRan.push_back("stack pass");
+  noteThePass("stack pass");
   temperatureOptimized(arr, n, result);
 }
 
 struct LostLine {
   const char* name;
-  bool fromTheStart;  // the stream is /dev/full before the first phase
-  spanPasses passes;
+  const char* losingPass;  // nullptr: the stream is /dev/full before the first phase
   std::vector<std::string> ran;
   std::size_t linesWritten;
 };
 
 const LostLine kLostLines[] = {
-    {"First", true, {backwardScanNoted, stackPassNoted}, {}, 0},
-    {"Second", false, {backwardScanLosing, stackPassNoted}, {"backward scan"}, 1},
-    {"Third", false, {backwardScanNoted, stackPassLosing}, {"backward scan", "stack pass"}, 2},
+    {"First", nullptr, {}, 0},
+    {"Second", "backward scan", {"backward scan"}, 1},
+    {"Third", "stack pass", {"backward scan", "stack pass"}, 2},
 };
 
 class LostReport : public RunPhases, public testing::WithParamInterface<LostLine> {
@@ -237,8 +231,9 @@ class LostReport : public RunPhases, public testing::WithParamInterface<LostLine
 TEST_P(LostReport, StopsAtTheLineThatWasLost) {
   const LostLine& c = GetParam();
   HeldArrays held(1000);
-  if (c.fromTheStart) loseTheReport();
-  const runOutcome outcome = runPhases(held.arrays, out, c.passes);
+  gLosingPass = c.losingPass != nullptr ? c.losingPass : "";
+  if (c.losingPass == nullptr) loseTheReport();
+  const runOutcome outcome = runPhases(held.arrays, out, {backwardScanNoted, stackPassNoted});
   EXPECT_EQ(outcome.end, runEnd::reportLost);
   EXPECT_EQ(outcome.line, "cannot write the report: No space left on device");
   EXPECT_EQ(gRan, c.ran);
