@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,13 +22,11 @@
 namespace {
 
 // The arrays for one benchmark, with no memory limits of its own; where
-// they cannot be had, the benchmark is skipped with the refusal's line.
-std::optional<spanArrays> arraysFor(benchmark::State& state, std::int32_t n) {
-  arraysOrRefusal memory = allocateArrays(n, {});
-  if (!memory.refusal.empty()) {
-    state.SkipWithError(memory.refusal.c_str());
-    return std::nullopt;
-  }
+// they cannot be had, null ones, and the benchmark is skipped with the
+// refusal's line.
+spanArrays arraysFor(benchmark::State& state, std::int32_t n) {
+  const arraysOrRefusal memory = allocateArrays(n, {});
+  if (!memory.refusal.empty()) state.SkipWithError(memory.refusal.c_str());
   return memory.arrays;
 }
 
@@ -93,9 +90,8 @@ Pass otherPass(Pass pass) {
 void BM_Pass(benchmark::State& state, Pass pass, Shape shape) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const std::int32_t copies = copiesFor(n);
-  const std::optional<spanArrays> held = arraysFor(state, n * copies);
-  if (!held) return;
-  const spanArrays arrays = *held;
+  const spanArrays arrays = arraysFor(state, n * copies);
+  if (arrays.arr == nullptr) return;
   makeInput(shape, arrays.arr, n, copies);
   std::int32_t copy = 0;
   const std::int32_t* timed = arrays.arr;
@@ -132,9 +128,8 @@ using Fill = void (*)(std::int32_t*, std::int32_t);
 // One indirect call per whole fill.
 void BM_Fill(benchmark::State& state, Fill fill) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const std::optional<spanArrays> held = arraysFor(state, n);
-  if (!held) return;
-  const spanArrays arrays = *held;
+  const spanArrays arrays = arraysFor(state, n);
+  if (arrays.arr == nullptr) return;
   for (auto _ : state) {
     fill(arrays.arr, n);
     benchmark::DoNotOptimize(arrays.arr);
@@ -154,9 +149,8 @@ std::uint64_t readOnly(std::int32_t* values, std::int32_t n) { return checksum(v
 
 void BM_Checksum(benchmark::State& state, Sweep sweep) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const std::optional<spanArrays> held = arraysFor(state, n);
-  if (!held) return;
-  const spanArrays arrays = *held;
+  const spanArrays arrays = arraysFor(state, n);
+  if (arrays.arr == nullptr) return;
   for (auto _ : state) {
     benchmark::DoNotOptimize(sweep(arrays.result, n));
     benchmark::ClobberMemory();
