@@ -26,7 +26,7 @@ namespace {
 // refusal's line.
 spanArrays arraysFor(benchmark::State& state, std::int32_t n) {
   const arraysOrRefusal memory = allocateArrays(n, {});
-  if (!memory.refusal.empty()) state.SkipWithError(memory.refusal.c_str());
+  if (memory.arrays.arr == nullptr) state.SkipWithError(memory.refusal.c_str());
   return memory.arrays;
 }
 

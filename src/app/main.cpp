@@ -6,6 +6,6 @@
 
 int main() {
   const runOutcome outcome = runBenchmark(kElementCount, stdout, machineMemoryLimits());
-  // The arrays are not released: the process exit returns the memory anyway.
+  // outcome.arrays stay allocated: see releaseArrays.
   return finishRun(outcome, stderr);
 }

@@ -38,7 +38,7 @@ arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& l
   const unsigned workers = commitWorkers();
   commitBlock(arrays.arr, bytes, workers);
   commitBlock(arrays.result, bytes, workers);
-  return {arrays, ""};
+  return {arrays, {}};
 }
 
 void releaseArrays(spanArrays arrays) {

@@ -14,10 +14,11 @@ struct spanArrays {
   std::int32_t n;
 };
 
-// The run's memory, or why it cannot be had.
+// The run's memory, or why it cannot be had: refused exactly when
+// arrays.arr is null.
 struct arraysOrRefusal {
-  spanArrays arrays;    // both null when refused
-  std::string refusal;  // empty when the arrays are there; otherwise one line
+  spanArrays arrays;    // both pointers null when refused
+  std::string refusal;  // when refused, why, in one line
 };
 
 // Makes everything the run will need, so that nothing fails once the clock
@@ -26,14 +27,15 @@ struct arraysOrRefusal {
 // sure the stack pass's block can be had alongside them (blockAvailable of
 // stackBlockBytes(stackPassCapacity(n))), and commits every page of both
 // arrays with commitWorkers() threads (commitBlock), all joined before it
-// returns. Precondition: n >= 0. On failure nothing is kept (an array
-// already allocated is released) and the refusal is one line without the
-// program's prefix: memoryRefusal's, decided before anything is allocated,
+// returns. Precondition: n >= 0. On failure the arrays are null, nothing
+// is kept (an array already allocated is released), and the refusal is one
+// line without the program's prefix: memoryRefusal's, decided before anything is allocated,
 // or "cannot allocate <what>: <bytes> bytes" for the temperature array, the
 // result array or the stack block. Cost: ~17 GB of page faults and zeroing
 // at full size, shared among the workers.
 arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& limits);
 
-// Releases both arrays; null ones are fine. The program itself leaves them
-// to process exit; tests and benchmarks that make many call this.
+// Releases both arrays; null ones are fine. The program never calls this:
+// its arrays live until the process ends, whose exit returns the memory
+// anyway. Tests and benchmarks, which make many, do.
 void releaseArrays(spanArrays arrays);

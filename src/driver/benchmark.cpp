@@ -9,7 +9,7 @@ runOutcome runBenchmark(std::int32_t n, std::FILE* out, const std::vector<memory
                         spanPasses passes) {
   seedFromClock();
   arraysOrRefusal memory = allocateArrays(n, limits);
-  if (!memory.refusal.empty()) {
+  if (memory.arrays.arr == nullptr) {
     return {runEnd::memoryRefused, std::move(memory.refusal), {}};
   }
   return runPhases(memory.arrays, out, passes);

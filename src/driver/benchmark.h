@@ -15,8 +15,8 @@ inline constexpr std::int32_t kElementCount = 2147483647;
 // allocates and commits the arrays against `limits` (allocateArrays), and
 // runs the measured phases with their report lines to out (runPhases).
 // Returns memoryRefused with the refusal's line, before anything is
-// printed, or what runPhases returns. The arrays stay allocated in the
-// outcome: the program leaves them to process exit, tests release them.
+// printed, or what runPhases returns, whose arrays stay allocated
+// (releaseArrays).
 // Precondition: n >= 0. Cost: as allocateArrays and runPhases.
 runOutcome runBenchmark(std::int32_t n, std::FILE* out, const std::vector<memoryLimit>& limits,
                         spanPasses passes = kProgramPasses);

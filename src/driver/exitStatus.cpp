@@ -3,10 +3,18 @@
 #include "memory/messagePrefix.h"
 
 int exitStatus(runEnd end) {
-  for (const exitRow& row : kExitTable) {
-    if (row.end == end) return row.status;
+  // No default: a way to end a run that has no case here is a -Wswitch
+  // warning, an error under SPANS_WERROR.
+  switch (end) {
+    case runEnd::passesAgree:
+      return 0;
+    case runEnd::memoryRefused:
+    case runEnd::reportLost:
+      return 1;
+    case runEnd::passesDisagree:
+      return 4;
   }
-  return 1;  // not reached: every end has a row, and tests check that
+  return 1;  // only a value cast from outside the enumeration comes here
 }
 
 int finishRun(const runOutcome& outcome, std::FILE* err) {

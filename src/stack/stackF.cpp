@@ -15,7 +15,7 @@ void* allocateOrExit(std::size_t bytes, const char* what) {
   void* const block = allocateBlock(bytes);
   if (block == nullptr) {
     std::fprintf(stderr, "%s%s\n", kMessagePrefix, allocationFailure(what, bytes).c_str());
-    std::exit(1);
+    std::exit(kStackAllocationStatus);
   }
   return block;
 }
@@ -34,10 +34,10 @@ stackPtr stackInit(std::int32_t n) {
 
 void stackOverflowExit() {
   std::perror("Overflow\n");
-  std::exit(2);
+  std::exit(kStackOverflowStatus);
 }
 
 void stackUnderflowExit() {
   std::perror("Underflow\n");
-  std::exit(3);
+  std::exit(kStackUnderflowStatus);
 }

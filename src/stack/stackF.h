@@ -9,6 +9,11 @@
 // stack-based pass calls push once per element and top on every test of
 // its discard loop (pop and stackEmpty complete the interface).
 
+// The process's exit statuses for the stack's fatal conditions.
+inline constexpr int kStackOverflowStatus = 2;    // push onto a full stack
+inline constexpr int kStackUnderflowStatus = 3;   // pop from an empty stack
+inline constexpr int kStackAllocationStatus = 1;  // stackInit cannot allocate
+
 using rec = std::int32_t;
 using recPtr = rec*;
 
@@ -29,15 +34,18 @@ std::size_t stackBlockBytes(std::int32_t n);
 // owns the result and releases it with std::free, the block `data` first
 // and the record second. When the record or the block cannot be allocated,
 // prints "temperature-spans: cannot allocate the stack record|block:
-// <bytes> bytes" on standard error and ends the process with status 1.
+// <bytes> bytes" on standard error and ends the process with
+// kStackAllocationStatus.
 // Cost: two allocations; the block's pages are only backed as the stack
 // grows into them.
 stackPtr stackInit(std::int32_t n);
 
-// Ends the process after passing "Overflow\n" to perror, with status 2.
+// Ends the process after passing "Overflow\n" to perror, with
+// kStackOverflowStatus.
 [[noreturn]] void stackOverflowExit();
 
-// Ends the process after passing "Underflow\n" to perror, with status 3.
+// Ends the process after passing "Underflow\n" to perror, with
+// kStackUnderflowStatus.
 [[noreturn]] void stackUnderflowExit();
 
 // Places r on top. On a full stack (top == n - 1) ends the process through

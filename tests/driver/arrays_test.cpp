@@ -97,11 +97,11 @@ TEST_P(AllocateArraysUnderACap, RefusesWhatDoesNotFitAndKeepsNothingOfIt) {
         releaseArrays(allocateArrays(kProbeN, {}).arrays);
         capAddressSpace(c.room);
         const arraysOrRefusal memory = allocateArrays(kProbeN, {});
-        std::fputs(memory.refusal.c_str(), stderr);
-        if (memory.refusal.empty() != (memory.arrays.arr != nullptr)) _exit(20);
+        const bool refused = memory.arrays.arr == nullptr;
+        if (refused) std::fputs(memory.refusal.c_str(), stderr);
+        if (refused && memory.arrays.result != nullptr) _exit(20);
         // With the arrays held: the stack pass's block. Refused: all the room.
-        void* const after =
-            allocateBlock(memory.refusal.empty() ? kProbeBytes : c.room - kProbeBytes / 4);
+        void* const after = allocateBlock(refused ? c.room - kProbeBytes / 4 : kProbeBytes);
         _exit(after != nullptr ? 0 : 21);
       },
       testing::ExitedWithCode(0), std::string("^") + c.refusal + "$");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,47 +15,30 @@
 #include "driver/memoryCheck.h"
 #include "flushed_text.h"
 #include "input/temperatureRange.h"
+#include "one_second.h"
 #include "passes/temperature.h"
 #include "report_format.h"
+#include "report_streams.h"
+#include "wrong_pass.h"
 
 namespace {
 
 constexpr std::int32_t kN = 3000;
 
-// A report file and an error file for one run, and the run's arrays,
-// released afterwards.
-class WholeRun : public testing::Test {
+// The streams of one run, and the run's arrays, released afterwards.
+class WholeRun : public ReportStreams {
  protected:
-  void SetUp() override {
-    out = std::tmpfile();
-    err = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    ASSERT_NE(err, nullptr);
-  }
   void TearDown() override {
     releaseArrays(outcome.arrays);
-    if (out != nullptr) std::fclose(out);
-    if (err != nullptr) std::fclose(err);
+    ReportStreams::TearDown();
   }
   runOutcome run(const std::vector<memoryLimit>& limits, spanPasses passes = kProgramPasses) {
     releaseArrays(outcome.arrays);
     outcome = runBenchmark(kN, out, limits, passes);
     return outcome;
   }
-  std::FILE* out = nullptr;
-  std::FILE* err = nullptr;
   runOutcome outcome{runEnd::passesAgree, "", {}};
 };
-
-bool gPassRan = false;
-void notedPass(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
-  gPassRan = true;
-  temperatureOptimized(arr, n, result);
-}
-void stackPassOneOff(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
-  temperatureOptimized(arr, n, result);
-  result[n / 2] += 1;
-}
 
 const std::string kNeeded = std::to_string(runBytesNeeded(kN));
 
@@ -77,13 +61,7 @@ const EndCase kEndCases[] = {
      "temperature-spans: cannot allocate the temperature and result arrays: " + kNeeded +
          " bytes needed, " + std::to_string(runBytesNeeded(kN) - 1) +
          " available \\(a test's limit\\)\n"},
-    {"ReportLost",
-     0,
-     true,
-     {notedPass, notedPass},
-     runEnd::reportLost,
-     1,
-     "",
+    {"ReportLost", 0, true, kProgramPasses, runEnd::reportLost, 1, "",
      "temperature-spans: cannot write the report: No space left on device\n"},
     {"PassesDisagree",
      0,
@@ -107,14 +85,12 @@ TEST_P(RunEnds, GiveTheirStatusAndLine) {
   std::vector<memoryLimit> limits;
   if (c.limitBelowNeed != 0)
     limits.push_back({runBytesNeeded(kN) - c.limitBelowNeed, "a test's limit"});
-  gPassRan = false;
   run(limits, c.passes);
   EXPECT_EQ(outcome.end, c.end);
   EXPECT_EQ(finishRun(outcome, err), c.status);
   std::fflush(err);
   const std::string error = flushedText(err);
   EXPECT_TRUE(std::regex_match(error, std::regex(c.error))) << error;
-  EXPECT_FALSE(gPassRan) << "a pass ran after the first line was lost";
   if (!c.reportToFull) {
     const std::string report = flushedText(out);
     if (c.report == nullptr) {
@@ -130,15 +106,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunEnds, testing::ValuesIn(kEndCases),
                            return testInfo.param.name;
                          });
 
-TEST(ExitTable, HasOneRowForEveryEnd) {
-  for (const runEnd end :
-       {runEnd::passesAgree, runEnd::memoryRefused, runEnd::reportLost, runEnd::passesDisagree}) {
-    int rows = 0;
-    for (const exitRow& row : kExitTable) rows += row.end == end ? 1 : 0;
-    EXPECT_EQ(rows, 1) << "end " << static_cast<int>(end);
-  }
-}
-
 // A limit of exactly the need runs; one byte less is refused, before
 // anything is allocated or printed.
 TEST_F(WholeRun, RefusesOneByteShortOfTheNeedAndRunsOnTheNeedItself) {
@@ -152,21 +119,16 @@ TEST_F(WholeRun, RefusesOneByteShortOfTheNeedAndRunsOnTheNeedItself) {
 }
 
 // The run's input is what srand(time(nullptr)) and then rand() % 120 + 1
-// give in the second the run starts; retried when the second turns.
+// give in the second the run starts.
 TEST_F(WholeRun, SeedsFromTheCalendarSecond) {
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const std::time_t before = std::time(nullptr);
-    run({});
-    if (std::time(nullptr) != before) continue;
-    ASSERT_EQ(outcome.end, runEnd::passesAgree);
-    std::srand(static_cast<unsigned>(before));
-    for (std::int32_t i = 0; i < kN; ++i) {
-      ASSERT_EQ(outcome.arrays.arr[i], std::rand() % kTemperatureValues + kLowestTemperature)
-          << "index " << i;
-    }
-    return;
+  const std::optional<std::time_t> second = inOneCalendarSecond([this] { run({}); });
+  ASSERT_TRUE(second.has_value()) << "the calendar second kept turning";
+  ASSERT_EQ(outcome.end, runEnd::passesAgree);
+  std::srand(static_cast<unsigned>(*second));
+  for (std::int32_t i = 0; i < kN; ++i) {
+    ASSERT_EQ(outcome.arrays.arr[i], std::rand() % kTemperatureValues + kLowestTemperature)
+        << "index " << i;
   }
-  FAIL() << "the calendar second kept turning";
 }
 
 }  // namespace

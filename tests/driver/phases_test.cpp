@@ -18,23 +18,20 @@
 #include "held_arrays.h"
 #include "passes/temperature.h"
 #include "report_format.h"
+#include "report_streams.h"
+#include "wrong_pass.h"
 
 namespace {
 
-class RunPhases : public testing::Test {
- protected:
-  void SetUp() override {
-    out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    // A large full buffer: without explicit flushes nothing would reach the file.
-    ASSERT_EQ(std::setvbuf(out, buffer, _IOFBF, sizeof buffer), 0);
-  }
-  void TearDown() override {
-    if (out != nullptr) std::fclose(out);
-  }
-  std::FILE* out = nullptr;
-  char buffer[1 << 16];
-};
+using RunPhases = ReportStreams;
+
+// The report's text spelled out, not built from the formats the program
+// prints with: these three lines are the program's outside contract, and a
+// change to a label or to the six decimals must fail here.
+const std::regex kLiteralReport(
+    "Potrebno za ulaz: -?[0-9]+\\.[0-9]{6}s\n"
+    "Neoptimizovano vrijeme: -?[0-9]+\\.[0-9]{6}s\n"
+    "Optimizovano vrijeme: -?[0-9]+\\.[0-9]{6}s\n");
 
 TEST_F(RunPhases, ReportsThreeFlushedLinesInOrderAndAgrees) {
   HeldArrays held(5000);
@@ -43,7 +40,7 @@ TEST_F(RunPhases, ReportsThreeFlushedLinesInOrderAndAgrees) {
   EXPECT_EQ(outcome.line, "");
   EXPECT_EQ(outcome.arrays.arr, held.arrays.arr);
   const std::string text = flushedText(out);
-  EXPECT_TRUE(std::regex_match(text, kReportLines)) << text;
+  EXPECT_TRUE(std::regex_match(text, kLiteralReport)) << text;
 }
 
 TEST_F(RunPhases, LeavesTheSpanCountsOfFreshInput) {
@@ -98,10 +95,6 @@ TEST_F(RunPhases, RunsEachPassOnceUnderItsOwnLabel) {
   EXPECT_TRUE(std::regex_match(flushedText(out), kReportLines));
 }
 
-void stackPassOneOff(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
-  temperatureOptimized(arr, n, result);
-  result[n / 2] += 1;
-}
 void backwardScanOneOff(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
   temperatureUnoptimized(arr, n, result);
   result[n - 1] -= 1;

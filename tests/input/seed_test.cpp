@@ -2,25 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+
+#include "one_second.h"
 
 namespace {
 
 TEST(SeedFromClock, SeedsWithTheCalendarSecond) {
-  // Retried when the second turns between the two seedings.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    const std::time_t before = std::time(nullptr);
+  int seeded[3] = {};
+  const std::optional<std::time_t> second = inOneCalendarSecond([&seeded] {
     seedFromClock();
-    const int seeded[3] = {std::rand(), std::rand(), std::rand()};
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    const int expected[3] = {std::rand(), std::rand(), std::rand()};
-    if (std::time(nullptr) != before) continue;
-    EXPECT_TRUE(std::equal(seeded, seeded + 3, expected));
-    return;
-  }
-  FAIL() << "the calendar second kept turning";
+    for (int& r : seeded) r = std::rand();
+  });
+  ASSERT_TRUE(second.has_value()) << "the calendar second kept turning";
+  std::srand(static_cast<unsigned>(*second));
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(seeded[k], std::rand()) << "call " << k;
 }
 
 }  // namespace

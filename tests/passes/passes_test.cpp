@@ -51,8 +51,8 @@ struct NamedPass {
   Pass pass;
 };
 
-const NamedPass kPasses[] = {{"Unoptimized", temperatureUnoptimized},
-                             {"Optimized", temperatureOptimized}};
+const NamedPass kPasses[] = {{"BackwardScan", temperatureUnoptimized},
+                             {"StackPass", temperatureOptimized}};
 
 struct KnownCase {
   const char* name;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstddef>
 #include <cstdlib>
 
+#include "address_space.h"
 #include "sanitizers.h"
 #include "stack/stackF.h"
 
@@ -106,8 +106,7 @@ TEST_F(StackDeathTest, PopAfterEmptyingExitsWithStatus3) {
 TEST(StackAllocationDeathTest, UnallocatableBlockExitsWithStatus1) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   auto capAndInit = [] {
-    const rlimit cap{rlim_t{1} << 30, rlim_t{1} << 30};
-    setrlimit(RLIMIT_AS, &cap);
+    capAddressSpace(std::size_t{1} << 30);
     stackInit(2147483647);
   };
   EXPECT_EXIT(capAndInit(), testing::ExitedWithCode(1),

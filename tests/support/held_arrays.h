@@ -11,7 +11,7 @@
 struct HeldArrays {
   explicit HeldArrays(std::int32_t n) {
     arraysOrRefusal memory = allocateArrays(n, {});
-    if (!memory.refusal.empty()) ADD_FAILURE() << memory.refusal;
+    if (memory.arrays.arr == nullptr) ADD_FAILURE() << memory.refusal;
     arrays = memory.arrays;
   }
   ~HeldArrays() { releaseArrays(arrays); }
