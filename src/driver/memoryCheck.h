@@ -12,7 +12,7 @@
 // n / 120 entries: ~72 MB at full size) and the process itself (code,
 // stdio, thread stacks, and ~34 MB of page tables should the kernel refuse
 // huge pages). 256 MiB covers both with room to spare, yet is small beside
-// the 17.2 GB of the arrays.
+// the two 8.6 GB arrays.
 inline constexpr std::uint64_t kRunMarginBytes = std::uint64_t{256} << 20;
 
 // Bytes a run over n elements needs: two arrays of elementBytes(n) each,
