@@ -4,8 +4,8 @@
 
 #include "driver/outcome.h"
 
-// The status `main` returns for a run that ended as `end`: 0 for
-// passesAgree, 1 for memoryRefused and reportLost, 4 for passesDisagree.
+// The status `main` returns for a run that ended as `end`: 0 for a normal
+// run, another for each failure (one case per end, in exitStatus.cpp).
 // These and the stack module's own (stackF.h), which end the process
 // before a run returns, are all the statuses the program has. Constant time.
 int exitStatus(runEnd end);
