@@ -29,10 +29,10 @@ struct arraysOrRefusal {
 // arrays with commitWorkers() threads (commitBlock), all joined before it
 // returns. Precondition: n >= 0. On failure the arrays are null, nothing
 // is kept (an array already allocated is released), and the refusal is one
-// line without the program's prefix: memoryRefusal's, decided before anything is allocated,
-// or "cannot allocate <what>: <bytes> bytes" for the temperature array, the
-// result array or the stack block. Cost: ~17 GB of page faults and zeroing
-// at full size, shared among the workers.
+// line without the program's prefix: memoryRefusal's, decided before
+// anything is allocated, or "cannot allocate <what>: <bytes> bytes" for the
+// temperature array, the result array or the stack block. Cost: the page
+// faults and zeroing of both arrays, shared among the workers.
 arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& limits);
 
 // Releases both arrays; null ones are fine. The program never calls this:
