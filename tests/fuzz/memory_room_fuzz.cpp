@@ -174,7 +174,7 @@ void check(const std::string& root) {
           kib = value;
         }
       }
-      if (!kib || *kib * 1024 != limit.bytes) fail("MemAvailable is not what meminfo says");
+      if (!kib || *kib * 1024 != limit.room) fail("MemAvailable is not what meminfo says");
       continue;
     }
     if (limit.source.rfind(cgroupLimit, 0) != 0) fail("unknown source: " + limit.source);
@@ -182,9 +182,9 @@ void check(const std::string& root) {
     if (directory.rfind(root, 0) != 0 || !plainAbsolute(directory.substr(root.size()))) {
       fail("a limit from outside the root: " + directory);
     }
-    if (roomBy(directory, "memory.max", "memory.current") != limit.bytes &&
-        roomBy(directory, "memory.limit_in_bytes", "memory.usage_in_bytes") != limit.bytes) {
-      fail("no files in " + directory + " give " + std::to_string(limit.bytes));
+    if (roomBy(directory, "memory.max", "memory.current") != limit.room &&
+        roomBy(directory, "memory.limit_in_bytes", "memory.usage_in_bytes") != limit.room) {
+      fail("no files in " + directory + " give " + std::to_string(limit.room));
     }
   }
 }
