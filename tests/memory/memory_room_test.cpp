@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fixture_files.h"
 #include "memory/kernelFile.h"
 #include "memory/memoryRoom.h"
 
@@ -28,13 +28,7 @@ class Fixtures : public testing::Test {
   void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
 
   std::string write(const std::string& relative, const std::string& text) {
-    const std::string path = root + "/" + relative;
-    for (std::size_t slash = path.find('/', root.size() + 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-      mkdir(path.substr(0, slash).c_str(), 0755);
-    }
-    std::ofstream(path) << text;
-    return path;
+    return writeBelow(root, relative, text);
   }
   std::string root;
 };
@@ -102,6 +96,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, CgroupRoom, testing::ValuesIn(kCgroupCases),
                          [](const testing::TestParamInfo<CgroupCase>& testInfo) {
                            return testInfo.param.name;
                          });
+
+using NoLimit = Fixtures;
+
+// Just below the threshold is a limit, at it none: v1 writes "unlimited"
+// as 2^63 - 1 rounded down to a page.
+TEST_F(NoLimit, StartsAtTheThreshold) {
+  write("c/memory.current", "0\n");
+  write("c/memory.max", std::to_string(kNoLimitBytes - 1) + "\n");
+  EXPECT_EQ(roomOf(readCgroupV2Room(root + "/c")), kNoLimitBytes - 1);
+  write("c/memory.max", std::to_string(kNoLimitBytes) + "\n");
+  EXPECT_EQ(roomOf(readCgroupV2Room(root + "/c")), std::nullopt);
+}
 
 using MemoryCgroupDirectories = Fixtures;
 
