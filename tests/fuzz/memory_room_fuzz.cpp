@@ -25,10 +25,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,15 +58,14 @@ const std::string& scratch() {
     if (mkdtemp(pattern->data()) == nullptr) fail("no scratch directory");
     // Limits outside the root, at the places a path with ".." or a relative
     // mount point would reach.
-    for (const char* dir : {"", "/outside", "/root..", "/rootsys"}) {
-      const std::string d = *pattern + dir;
-      mkdir(d.c_str(), 0755);
-      std::ofstream(d + "/memory.max") << "4096\n";
-      std::ofstream(d + "/memory.current") << "0\n";
-      std::ofstream(d + "/memory.limit_in_bytes") << "4096\n";
-      std::ofstream(d + "/memory.usage_in_bytes") << "0\n";
-      std::ofstream(d + "/memory.high") << "4096\n";
-      std::ofstream(d + "/memory.stat") << "hierarchical_memory_limit 4096\n";
+    for (const std::string dir : {"", "outside/", "root../", "rootsys/"}) {
+      for (const char* file : {"memory.max", "memory.high", "memory.limit_in_bytes"}) {
+        writeBelow(*pattern, dir + file, "4096\n");
+      }
+      for (const char* file : {"memory.current", "memory.usage_in_bytes"}) {
+        writeBelow(*pattern, dir + file, "0\n");
+      }
+      writeBelow(*pattern, dir + "memory.stat", "hierarchical_memory_limit 4096\n");
     }
     std::atexit([] { nftw(scratch().c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); });
     return pattern;

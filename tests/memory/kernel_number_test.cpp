@@ -88,6 +88,7 @@ const LineCase kStatCases[] = {
     {"LastWithoutNewline", "anon 1\ninactive_file 3", 3},
     {"Missing", "anon 1\n", std::nullopt},
     {"OnlyALongerKey", "total_inactive_file 3\ninactive_filex 4\n", std::nullopt},
+    {"ALongerKeyRunIntoItsValue", "inactive_fileX3\n", std::nullopt},
     {"TwoSpaces", "inactive_file  3\n", std::nullopt},
     {"Tab", "inactive_file\t3\n", std::nullopt},
     {"FirstLineMalformed", "inactive_file 3k\ninactive_file 3\n", std::nullopt},

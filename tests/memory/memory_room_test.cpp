@@ -386,6 +386,7 @@ const TreeCase kTreeCases[] = {
       {"root/proc/self/mountinfo",
        "30 1 0:26 / /sys/fs/cgroup rw -  cgroup2 cgroup2 rw\n"
        "31 1 0:26  / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+       "34 1 0:26 / /sys/fs/cgroup  rw - cgroup2 cgroup2 rw\n"
        "32 1 0:26 / /sys/fs/cgroup\trw - cgroup2 cgroup2 rw\n"
        "33 1 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw \n"},
       {"root/sys/fs/cgroup/memory.max", "8192\n"},
