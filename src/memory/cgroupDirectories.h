@@ -35,7 +35,8 @@ struct cgroupDirectory {
 // or mount path that is relative or holds ".." gives nothing. Each
 // directory is listed once, and no more than kMaxCgroupDirectories: the
 // listing stops there. Empty where neither file names a memory cgroup.
-// Cost: linear in the files' size for each mount line, and in the cgroup
-// path's: no directory is looked up twice for one line.
+// Cost: for each mount line, linear in its length and in the cgroup
+// path's; a line that meets a directory already listed skips, in one step,
+// every ancestor listed with it.
 std::vector<cgroupDirectory> memoryCgroupDirectories(const std::string& cgroupPath,
                                                      const std::string& mountinfoPath);
