@@ -23,7 +23,7 @@ std::vector<memoryLimit> machineMemoryLimits() {
 std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
                                            const std::vector<memoryLimit>& limits) {
   for (const memoryLimit& limit : limits) {
-    if (limit.bytes < needed) {
+    if (limit.room < needed) {
       return limit;
     }
   }
@@ -32,6 +32,6 @@ std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
 
 std::string memoryRefusal(std::uint64_t needed, const memoryLimit& shortfall) {
   return "cannot allocate the temperature and result arrays: " + std::to_string(needed) +
-         " bytes needed, " + std::to_string(shortfall.bytes) + " available (" + shortfall.source +
+         " bytes needed, " + std::to_string(shortfall.room) + " available (" + shortfall.source +
          ")";
 }

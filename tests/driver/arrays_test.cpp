@@ -12,6 +12,7 @@
 
 #include "address_space.h"
 #include "driver/benchmark.h"
+#include "driver/memoryCheck.h"
 #include "held_arrays.h"
 #include "memory/bigBlock.h"
 #include "resident_pages.h"
@@ -61,8 +62,9 @@ TEST(AllocateArraysDeathTest, AShortfallIsRefusedBeforeAnythingIsAllocated) {
         _exit(memory.arrays.arr == nullptr && memory.arrays.result == nullptr ? 0 : 20);
       },
       testing::ExitedWithCode(0),
-      "^cannot allocate the temperature and result arrays: 17448304632 bytes needed, 4096 "
-      "available \\(a fake limit\\)$");
+      "^cannot allocate the temperature and result arrays: " +
+          std::to_string(runBytesNeeded(kElementCount)) +
+          " bytes needed, 4096 available \\(a fake limit\\)$");
 }
 
 // A small n whose blocks are large enough to count: 128 MiB each.

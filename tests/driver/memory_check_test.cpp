@@ -79,7 +79,7 @@ TEST(MachineMemoryLimits, ChecksPhysicalMemoryFirstThenMemAvailable) {
   ASSERT_GE(limits.size(), 2u);
   EXPECT_EQ(limits[0].source, "physical memory");
   EXPECT_EQ(limits[1].source, "MemAvailable in /proc/meminfo");
-  EXPECT_LE(limits[1].bytes, limits[0].bytes);
+  EXPECT_LE(limits[1].room, limits[0].room);
 }
 #endif
 

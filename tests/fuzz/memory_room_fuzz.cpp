@@ -8,9 +8,14 @@
 // may come from.
 //
 // Checked: every listed directory is absolute and plain (no "..", ".",
-// empty component, trailing "/" or NUL) and listed once; every limit names
-// a file or directory below the root, and that file holds the number the
-// limit says, by this target's own reading.
+// empty component, trailing "/" or NUL) and listed once, no more than
+// kMaxCgroupDirectories in all; every limit names a file or a listed
+// directory below the root, and the room it gives is what that directory's
+// files give by this target's own arithmetic: the smaller limit, the usage
+// less the inactive file cache. Numbers and lines are taken by the
+// program's own rules (kernelNumber.h), which have tables of their own: an
+// oracle with a number rule of its own would disagree on inputs where the
+// program is right.
 
 #include <ftw.h>
 #include <sys/stat.h>
@@ -20,14 +25,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <map>
 #include <optional>
-#include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "file_text.h"
+#include "fixture_files.h"
+#include "memory/kernelNumber.h"
 #include "memory/memoryRoom.h"
 
 namespace {
@@ -52,13 +58,14 @@ const std::string& scratch() {
     if (mkdtemp(pattern->data()) == nullptr) fail("no scratch directory");
     // Limits outside the root, at the places a path with ".." or a relative
     // mount point would reach.
-    for (const char* dir : {"", "/outside", "/root..", "/rootsys"}) {
-      const std::string d = *pattern + dir;
-      mkdir(d.c_str(), 0755);
-      std::ofstream(d + "/memory.max") << "4096\n";
-      std::ofstream(d + "/memory.current") << "0\n";
-      std::ofstream(d + "/memory.limit_in_bytes") << "4096\n";
-      std::ofstream(d + "/memory.usage_in_bytes") << "0\n";
+    for (const std::string dir : {"", "outside/", "root../", "rootsys/"}) {
+      for (const char* file : {"memory.max", "memory.high", "memory.limit_in_bytes"}) {
+        writeBelow(*pattern, dir + file, "4096\n");
+      }
+      for (const char* file : {"memory.current", "memory.usage_in_bytes"}) {
+        writeBelow(*pattern, dir + file, "0\n");
+      }
+      writeBelow(*pattern, dir + "memory.stat", "hierarchical_memory_limit 4096\n");
     }
     std::atexit([] { nftw(scratch().c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); });
     return pattern;
@@ -85,40 +92,12 @@ bool plainRelative(std::string_view path) {
 }
 
 void writeFile(const std::string& root, std::string_view relative, std::string_view text) {
-  if (!plainRelative(relative)) return;
-  const std::string path = root + "/" + std::string(relative);
-  for (std::size_t slash = path.find('/', root.size() + 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1)) {
-    mkdir(path.substr(0, slash).c_str(), 0755);
-  }
-  std::ofstream(path, std::ios::binary)
-      .write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (plainRelative(relative)) writeBelow(root, relative, text);
 }
 
-std::optional<std::string> slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// Digits, then only blanks: this target's own reading of a number file.
 std::optional<std::uint64_t> numberIn(const std::string& path) {
-  const std::optional<std::string> text = slurp(path);
-  if (!text) return std::nullopt;
-  std::uint64_t value = 0;
-  std::size_t i = 0;
-  for (; i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9'; ++i) {
-    if (i >= 19) return std::nullopt;  // 20 digits may not fit: not a limit anyone writes
-    value = value * 10 + static_cast<std::uint64_t>((*text)[i] - '0');
-  }
-  if (i == 0) return std::nullopt;
-  for (; i < text->size(); ++i) {
-    const char c = (*text)[i];
-    if (c != ' ' && c != '\t' && c != '\n') return std::nullopt;
-  }
-  return value;
+  const std::optional<std::string> text = fileText(path);
+  return text ? parseKernelNumber(*text) : std::nullopt;
 }
 
 bool plainAbsolute(const std::string& path) {
@@ -137,56 +116,95 @@ bool plainAbsolute(const std::string& path) {
   return true;
 }
 
-// Room under a directory by one version's pair of files, as the reader
-// would give it.
-std::optional<std::uint64_t> roomBy(const std::string& directory, const char* limitFile,
-                                    const char* usageFile) {
-  const auto limit = numberIn(directory + "/" + limitFile);
-  const auto usage = numberIn(directory + "/" + usageFile);
-  if (!limit || !usage || *limit >= (std::uint64_t{1} << 60)) return std::nullopt;
-  return *usage >= *limit ? 0 : *limit - *usage;
+// A limit a directory's files set, by name, and what it leaves.
+struct expectedRoom {
+  std::uint64_t room;
+  std::string words;  // the source without its directory
+};
+
+// The room a directory leaves by one version's files: the smallest of
+// `limits` (file name or memory.stat key, and the words naming it; the
+// first among equals) that is below kNoLimitBytes, less the usage, which
+// leaves out the inactive file cache where memory.stat has a good line.
+std::optional<expectedRoom> roomBy(
+    const std::string& directory, const std::vector<std::pair<std::string, const char*>>& limits,
+    const char* usageFile, const char* inactiveKey) {
+  const std::optional<std::string> stat = fileText(directory + "/memory.stat");
+  std::optional<std::uint64_t> least;
+  const char* words = nullptr;
+  for (const auto& [name, limitWords] : limits) {
+    const std::optional<std::uint64_t> limit =
+        name.find('.') != std::string::npos ? numberIn(directory + "/" + name)
+        : stat                              ? memoryStatNumber(*stat, name)
+                                            : std::nullopt;
+    if (limit && *limit < kNoLimitBytes && (!least || *limit < *least)) {
+      least = limit;
+      words = limitWords;
+    }
+  }
+  std::optional<std::uint64_t> usage = numberIn(directory + "/" + usageFile);
+  if (!least || !usage) return std::nullopt;
+  const std::optional<std::uint64_t> cache =
+      stat ? memoryStatNumber(*stat, inactiveKey) : std::nullopt;
+  if (cache) usage = *cache > *usage ? 0 : *usage - *cache;
+  return expectedRoom{*usage > *least ? 0 : *least - *usage, words};
+}
+
+const char* const kLimitWords = "the cgroup memory limit of ";
+const char* const kHighWords = "the cgroup memory.high of ";
+const char* const kHierarchicalWords = "the cgroup hierarchical_memory_limit of ";
+
+std::optional<expectedRoom> expectedFor(const std::string& directory, int version) {
+  if (version == 2) {
+    return roomBy(directory, {{"memory.max", kLimitWords}, {"memory.high", kHighWords}},
+                  "memory.current", "inactive_file");
+  }
+  return roomBy(directory,
+                {{"memory.limit_in_bytes", kLimitWords},
+                 {"hierarchical_memory_limit", kHierarchicalWords}},
+                "memory.usage_in_bytes", "total_inactive_file");
 }
 
 void check(const std::string& root) {
-  std::set<std::string> seen;
-  for (const cgroupDirectory& d :
-       memoryCgroupDirectories(root + "/proc/self/cgroup", root + "/proc/self/mountinfo")) {
+  std::map<std::string, int> listed;  // root + path, and its version
+  const std::vector<cgroupDirectory> directories =
+      memoryCgroupDirectories(root + "/proc/self/cgroup", root + "/proc/self/mountinfo");
+  if (directories.size() > kMaxCgroupDirectories) fail("listed beyond the bound");
+  for (const cgroupDirectory& d : directories) {
     if (!plainAbsolute(d.path)) fail("listed a path that leaves its root: " + d.path);
     if (d.version != 1 && d.version != 2) fail("listed an unknown version");
-    if (!seen.insert(d.path).second) fail("listed twice: " + d.path);
+    if (!listed.emplace(root + d.path, d.version).second) fail("listed twice: " + d.path);
   }
   const std::string memAvailable = "MemAvailable in ";
-  const std::string cgroupLimit = "the cgroup memory limit of ";
+  std::size_t cgroupLimits = 0;
   for (const memoryLimit& limit : memoryLimitsNow(root)) {
     if (limit.source.rfind(memAvailable, 0) == 0) {
       if (limit.source != memAvailable + root + "/proc/meminfo") fail("meminfo: " + limit.source);
-      // The first MemAvailable line, by this target's own reading.
-      const std::optional<std::string> text = slurp(root + "/proc/meminfo");
-      std::istringstream lines(text.value_or(""));
-      std::optional<std::uint64_t> kib;
-      for (std::string line; !kib && std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string name;
-        std::string unit;
-        std::uint64_t value = 0;
-        if (fields >> name && name == "MemAvailable:") {
-          if (!(fields >> value >> unit) || unit != "kB") fail("a malformed MemAvailable line");
-          kib = value;
-        }
+      const std::optional<std::string> text = fileText(root + "/proc/meminfo");
+      if (!text || meminfoBytes(*text, "MemAvailable") != limit.room) {
+        fail("MemAvailable is not what meminfo says");
       }
-      if (!kib || *kib * 1024 != limit.bytes) fail("MemAvailable is not what meminfo says");
       continue;
     }
-    if (limit.source.rfind(cgroupLimit, 0) != 0) fail("unknown source: " + limit.source);
-    const std::string directory = limit.source.substr(cgroupLimit.size());
+    ++cgroupLimits;
+    std::string words;
+    for (const char* w : {kLimitWords, kHighWords, kHierarchicalWords}) {
+      if (limit.source.rfind(w, 0) == 0) words = w;
+    }
+    if (words.empty()) fail("unknown source: " + limit.source);
+    const std::string directory = limit.source.substr(words.size());
     if (directory.rfind(root, 0) != 0 || !plainAbsolute(directory.substr(root.size()))) {
       fail("a limit from outside the root: " + directory);
     }
-    if (roomBy(directory, "memory.max", "memory.current") != limit.bytes &&
-        roomBy(directory, "memory.limit_in_bytes", "memory.usage_in_bytes") != limit.bytes) {
-      fail("no files in " + directory + " give " + std::to_string(limit.bytes));
+    const auto version = listed.find(directory);
+    if (version == listed.end()) fail("a limit from a directory not listed: " + directory);
+    const std::optional<expectedRoom> expected = expectedFor(directory, version->second);
+    if (!expected || expected->room != limit.room || expected->words != words) {
+      fail("the files of " + directory + " do not give " + std::to_string(limit.room) + " by " +
+           words);
     }
   }
+  if (cgroupLimits > directories.size()) fail("more cgroup limits than directories");
 }
 
 }  // namespace

@@ -2,15 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "fixture_files.h"
 #include "memory/kernelFile.h"
 #include "memory/memoryRoom.h"
 
@@ -27,13 +28,7 @@ class Fixtures : public testing::Test {
   void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
 
   std::string write(const std::string& relative, const std::string& text) {
-    const std::string path = root + "/" + relative;
-    for (std::size_t slash = path.find('/', root.size() + 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-      mkdir(path.substr(0, slash).c_str(), 0755);
-    }
-    std::ofstream(path) << text;
-    return path;
+    return writeBelow(root, relative, text);
   }
   std::string root;
 };
@@ -65,6 +60,10 @@ struct CgroupCase {
   std::optional<std::uint64_t> room;
 };
 
+std::optional<std::uint64_t> roomOf(const std::optional<memoryLimit>& limit) {
+  return limit ? std::optional<std::uint64_t>(limit->room) : std::nullopt;
+}
+
 class CgroupRoom : public Fixtures, public testing::WithParamInterface<CgroupCase> {};
 
 const CgroupCase kCgroupCases[] = {
@@ -83,20 +82,32 @@ TEST_P(CgroupRoom, Version2) {
   const CgroupCase& c = GetParam();
   if (c.limit != nullptr) write("v2/memory.max", c.limit);
   if (c.usage != nullptr) write("v2/memory.current", c.usage);
-  EXPECT_EQ(readCgroupV2Room(root + "/v2"), c.room);
+  EXPECT_EQ(roomOf(readCgroupV2Room(root + "/v2")), c.room);
 }
 
 TEST_P(CgroupRoom, Version1) {
   const CgroupCase& c = GetParam();
   if (c.limit != nullptr) write("v1/memory.limit_in_bytes", c.limit);
   if (c.usage != nullptr) write("v1/memory.usage_in_bytes", c.usage);
-  EXPECT_EQ(readCgroupV1Room(root + "/v1"), c.room);
+  EXPECT_EQ(roomOf(readCgroupV1Room(root + "/v1")), c.room);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CgroupRoom, testing::ValuesIn(kCgroupCases),
                          [](const testing::TestParamInfo<CgroupCase>& testInfo) {
                            return testInfo.param.name;
                          });
+
+using NoLimit = Fixtures;
+
+// Just below the threshold is a limit, at it none: v1 writes "unlimited"
+// as 2^63 - 1 rounded down to a page.
+TEST_F(NoLimit, StartsAtTheThreshold) {
+  write("c/memory.current", "0\n");
+  write("c/memory.max", std::to_string(kNoLimitBytes - 1) + "\n");
+  EXPECT_EQ(roomOf(readCgroupV2Room(root + "/c")), kNoLimitBytes - 1);
+  write("c/memory.max", std::to_string(kNoLimitBytes) + "\n");
+  EXPECT_EQ(roomOf(readCgroupV2Room(root + "/c")), std::nullopt);
+}
 
 using MemoryCgroupDirectories = Fixtures;
 
@@ -181,7 +192,7 @@ class MemoryLimitsNow : public Fixtures {
 std::string listed(const std::vector<memoryLimit>& limits) {
   std::string text;
   for (const memoryLimit& limit : limits) {
-    text += std::to_string(limit.bytes) + " " + limit.source + "\n";
+    text += std::to_string(limit.room) + " " + limit.source + "\n";
   }
   return text;
 }
@@ -348,6 +359,163 @@ const TreeCase kTreeCases[] = {
      "v2 /sys/fs/cgroup/a\nv2 /sys/fs/cgroup\n",
      "1048576 MemAvailable in {root}/proc/meminfo\n"
      "4096 the cgroup memory limit of {root}/sys/fs/cgroup/a\n"},
+    // The kernel writes an empty mount source as an empty field: two
+    // spaces in a row after the file system type.
+    {"EmptyMountSourceV2",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo", "30 1 0:26 / /sys/fs/cgroup rw - cgroup2  rw\n"},
+      {"root/sys/fs/cgroup/memory.max", "8192\n"},
+      {"root/sys/fs/cgroup/memory.current", "4096\n"}},
+     "v2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {root}/sys/fs/cgroup\n"},
+    {"EmptyMountSourceV1",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "4:memory:/\n"},
+      {"root/proc/self/mountinfo",
+       "36 32 0:33 / /sys/fs/cgroup/memory rw,relatime shared:5 - cgroup  rw,memory\n"},
+      {"root/sys/fs/cgroup/memory/memory.limit_in_bytes", "8192\n"},
+      {"root/sys/fs/cgroup/memory/memory.usage_in_bytes", "1024\n"}},
+     "v1 /sys/fs/cgroup/memory\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "7168 the cgroup memory limit of {root}/sys/fs/cgroup/memory\n"},
+    {"BlanksTheKernelDoesNotWriteInMountinfo",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo",
+       "30 1 0:26 / /sys/fs/cgroup rw -  cgroup2 cgroup2 rw\n"
+       "31 1 0:26  / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+       "34 1 0:26 / /sys/fs/cgroup  rw - cgroup2 cgroup2 rw\n"
+       "32 1 0:26 / /sys/fs/cgroup\trw - cgroup2 cgroup2 rw\n"
+       "33 1 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw \n"},
+      {"root/sys/fs/cgroup/memory.max", "8192\n"},
+      {"root/sys/fs/cgroup/memory.current", "4096\n"}},
+     "",
+     kMemAvailable},
+    // Page cache the kernel reclaims before it kills anything: 20 GiB
+    // limit, 12 GiB used of which 8 GiB inactive file cache.
+    {"InactiveFileCacheIsRoomV2",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo", kV2Mount},
+      {"root/sys/fs/cgroup/memory.max", "21474836480\n"},
+      {"root/sys/fs/cgroup/memory.current", "12884901888\n"},
+      {"root/sys/fs/cgroup/memory.stat",
+       "anon 4294967296\nfile 8589934592\nactive_file 0\ninactive_file 8589934592\n"}},
+     "v2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "17179869184 the cgroup memory limit of {root}/sys/fs/cgroup\n"},
+    {"TotalInactiveFileCacheIsRoomV1",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "4:memory:/\n"},
+      {"root/proc/self/mountinfo", "36 32 0:33 / /c rw - cgroup cgroup rw,memory\n"},
+      {"root/c/memory.limit_in_bytes", "21474836480\n"},
+      {"root/c/memory.usage_in_bytes", "12884901888\n"},
+      {"root/c/memory.stat", "cache 8589934592\ninactive_file 4096\ntotal_inactive_file 8589934592\n"}},
+     "v1 /c\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "17179869184 the cgroup memory limit of {root}/c\n"},
+    {"InactiveFileAboveUsageLeavesTheWholeLimit",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo", kV2Mount},
+      {"root/sys/fs/cgroup/memory.max", "8192\n"},
+      {"root/sys/fs/cgroup/memory.current", "4096\n"},
+      {"root/sys/fs/cgroup/memory.stat", "inactive_file 12288\n"}},
+     "v2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "8192 the cgroup memory limit of {root}/sys/fs/cgroup\n"},
+    // Without a good inactive_file line the usage counts whole: another
+    // version's key, a longer key, a garbled number, a directory.
+    {"AMemoryStatWithoutAGoodLineChangesNothing",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/a/b/c/d\n"},
+      {"root/proc/self/mountinfo", kV2Mount},
+      {"root/sys/fs/cgroup/a/b/c/d/memory.max", "8192\n"},
+      {"root/sys/fs/cgroup/a/b/c/d/memory.current", "4096\n"},
+      {"root/sys/fs/cgroup/a/b/c/d/memory.stat", "total_inactive_file 4096\n"},
+      {"root/sys/fs/cgroup/a/b/c/memory.max", "8193\n"},
+      {"root/sys/fs/cgroup/a/b/c/memory.current", "4096\n"},
+      {"root/sys/fs/cgroup/a/b/c/memory.stat", "inactive_filex 4096\n"},
+      {"root/sys/fs/cgroup/a/b/memory.max", "8194\n"},
+      {"root/sys/fs/cgroup/a/b/memory.current", "4096\n"},
+      {"root/sys/fs/cgroup/a/b/memory.stat", "inactive_file 4k\ninactive_file 4096\n"},
+      {"root/sys/fs/cgroup/a/memory.max", "8195\n"},
+      {"root/sys/fs/cgroup/a/memory.current", "4096\n"},
+      {"root/sys/fs/cgroup/a/memory.stat/x", "inactive_file 4096\n"}},
+     "v2 /sys/fs/cgroup/a/b/c/d\nv2 /sys/fs/cgroup/a/b/c\nv2 /sys/fs/cgroup/a/b\n"
+     "v2 /sys/fs/cgroup/a\nv2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {root}/sys/fs/cgroup/a/b/c/d\n"
+     "4097 the cgroup memory limit of {root}/sys/fs/cgroup/a/b/c\n"
+     "4098 the cgroup memory limit of {root}/sys/fs/cgroup/a/b\n"
+     "4099 the cgroup memory limit of {root}/sys/fs/cgroup/a\n"},
+    // Above memory.high the kernel throttles: a limit like memory.max, the
+    // smaller counting, named by its file.
+    {"MemoryHighBelowMaxCounts",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/a\n"},
+      {"root/proc/self/mountinfo", kV2Mount},
+      {"root/sys/fs/cgroup/a/memory.max", "17179869184\n"},
+      {"root/sys/fs/cgroup/a/memory.high", "8589934592\n"},
+      {"root/sys/fs/cgroup/a/memory.current", "1073741824\n"},
+      {"root/sys/fs/cgroup/memory.max", "max\n"},
+      {"root/sys/fs/cgroup/memory.high", "8192\n"},
+      {"root/sys/fs/cgroup/memory.current", "4096\n"}},
+     "v2 /sys/fs/cgroup/a\nv2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "7516192768 the cgroup memory.high of {root}/sys/fs/cgroup/a\n"
+     "4096 the cgroup memory.high of {root}/sys/fs/cgroup\n"},
+    {"MemoryMaxBelowHighCounts",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/a\n"},
+      {"root/proc/self/mountinfo", kV2Mount},
+      {"root/sys/fs/cgroup/a/memory.max", "8589934592\n"},
+      {"root/sys/fs/cgroup/a/memory.high", "17179869184\n"},
+      {"root/sys/fs/cgroup/a/memory.current", "1073741824\n"},
+      {"root/sys/fs/cgroup/memory.max", "8192\n"},
+      {"root/sys/fs/cgroup/memory.high", "8192\n"},
+      {"root/sys/fs/cgroup/memory.current", "4096\n"}},
+     "v2 /sys/fs/cgroup/a\nv2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "7516192768 the cgroup memory limit of {root}/sys/fs/cgroup/a\n"
+     "4096 the cgroup memory limit of {root}/sys/fs/cgroup\n"},
+    // A container's v1 mount rooted at its own cgroup hides the parents;
+    // hierarchical_memory_limit is the least limit of the whole chain.
+    {"HierarchicalLimitOfHiddenAncestorsV1",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "4:memory:/docker/abc\n"},
+      {"root/proc/self/mountinfo",
+       "36 32 0:33 /docker/abc /sys/fs/cgroup/memory ro - cgroup cgroup rw,memory\n"},
+      {"root/sys/fs/cgroup/memory/memory.limit_in_bytes", "9223372036854771712\n"},
+      {"root/sys/fs/cgroup/memory/memory.usage_in_bytes", "1073741824\n"},
+      {"root/sys/fs/cgroup/memory/memory.stat",
+       "cache 0\nhierarchical_memory_limit 4294967296\ntotal_inactive_file 0\n"}},
+     "v1 /sys/fs/cgroup/memory\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "3221225472 the cgroup hierarchical_memory_limit of {root}/sys/fs/cgroup/memory\n"},
+    {"OwnLimitBelowTheHierarchicalOneCountsV1",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "4:memory:/docker/abc\n"},
+      {"root/proc/self/mountinfo",
+       "36 32 0:33 /docker/abc /sys/fs/cgroup/memory ro - cgroup cgroup rw,memory\n"},
+      {"root/sys/fs/cgroup/memory/memory.limit_in_bytes", "2147483648\n"},
+      {"root/sys/fs/cgroup/memory/memory.usage_in_bytes", "1073741824\n"},
+      {"root/sys/fs/cgroup/memory/memory.stat",
+       "hierarchical_memory_limit 4294967296\ntotal_inactive_file 536870912\n"}},
+     "v1 /sys/fs/cgroup/memory\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "1610612736 the cgroup memory limit of {root}/sys/fs/cgroup/memory\n"},
+    {"HugeHierarchicalLimitIsNoLimitV1",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "4:memory:/\n"},
+      {"root/proc/self/mountinfo", "36 32 0:33 / /c rw - cgroup cgroup rw,memory\n"},
+      {"root/c/memory.limit_in_bytes", "9223372036854771712\n"},
+      {"root/c/memory.usage_in_bytes", "4096\n"},
+      {"root/c/memory.stat", "hierarchical_memory_limit 9223372036854771712\n"}},
+     "v1 /c\n",
+     kMemAvailable},
 };
 
 std::string withRoot(std::string text, const std::string& root) {
@@ -370,6 +538,106 @@ TEST_P(MalformedTree, GivesOnlyWhatTheKernelWouldHaveMeant) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedTree, testing::ValuesIn(kTreeCases),
                          [](const testing::TestParamInfo<TreeCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
+
+// Deep paths under many mounts: a delegated cgroup namespace may nest two
+// thousand levels (a 4 KiB path) and stack hundreds of mounts. Each case is
+// a cgroup path, mount lines and what is listed, checked whole.
+struct ListingCase {
+  const char* name;
+  std::string cgroup;
+  std::string mountinfo;
+  std::vector<std::string> directories;  // all v2, in order
+};
+
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string v2MountLines(std::size_t count, const std::string& root, const std::string& point) {
+  std::string lines;
+  for (std::size_t i = 0; i < count; ++i) {
+    lines += std::to_string(100 + i) + " 1 0:26 " + root + " " + point +
+             " rw shared:9 - cgroup2 cgroup2 rw\n";
+  }
+  return lines;
+}
+
+// The prefixes of `path` that end a component, innermost first, down to
+// `top` (which must be one).
+std::vector<std::string> upTo(const std::string& path, const std::string& top) {
+  std::vector<std::string> out;
+  for (std::string p = path; p.size() > top.size(); p.erase(p.rfind('/'))) out.push_back(p);
+  out.push_back(top);
+  return out;
+}
+
+std::vector<std::string> innermost(std::vector<std::string> all, std::size_t count) {
+  all.resize(std::min(all.size(), count));
+  return all;
+}
+
+template <typename... Lists>
+std::vector<std::string> joined(Lists... lists) {
+  std::vector<std::string> out;
+  (out.insert(out.end(), lists.begin(), lists.end()), ...);
+  return out;
+}
+
+const std::string kDeep = repeated("/a", 2047);  // 4094 bytes, the longest the kernel writes
+
+std::string distinctMountPoints(std::size_t count) {
+  std::string lines;
+  for (std::size_t i = 0; i < count; ++i) lines += v2MountLines(1, "/", "/m" + std::to_string(i));
+  return lines;
+}
+
+const ListingCase kListingCases[] = {
+    {"DeepPathUnderStackedMountsStopsAtTheBound",
+     kDeep,
+     v2MountLines(300, "/", "/sys/fs/cgroup") + distinctMountPoints(100),
+     innermost(upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"), kMaxCgroupDirectories)},
+    {"ShortPathUnderStackedAndDistinctMounts",
+     "/a/b",
+     v2MountLines(300, "/", "/sys/fs/cgroup") + distinctMountPoints(3),
+     joined(upTo("/sys/fs/cgroup/a/b", "/sys/fs/cgroup"), upTo("/m0/a/b", "/m0"),
+            upTo("/m1/a/b", "/m1"), upTo("/m2/a/b", "/m2"))},
+    // Mounts of the same hierarchy at nested points: each lists only what
+    // the ones before it did not.
+    {"NestedMountPointsListWhatIsNew",
+     "/a/b",
+     v2MountLines(1, "/", "/c/x") + v2MountLines(1, "/", "/c") + v2MountLines(1, "/a", "/c/x/a") +
+         v2MountLines(1, "/a", "/c/x") + v2MountLines(1, "/", "/c/x/a"),
+     joined(upTo("/c/x/a/b", "/c/x"), upTo("/c/a/b", "/c"), std::vector<std::string>{"/c/x/b"},
+            std::vector<std::string>{"/c/x/a/a/b", "/c/x/a/a"})},
+    {"AMountAboveOneListedGoesOnPastIt",
+     "/a/b",
+     v2MountLines(1, "/a", "/c/a") + v2MountLines(1, "/", "/c"),
+     {"/c/a/b", "/c/a", "/c"}},
+    {"APathLongerThanTheKernelWritesIsNone",
+     kDeep + "/bb",
+     v2MountLines(1, "/", "/sys/fs/cgroup"),
+     {}},
+};
+
+class CgroupListing : public Fixtures, public testing::WithParamInterface<ListingCase> {};
+
+TEST_P(CgroupListing, ListsEachDirectoryOnceWithinTheBound) {
+  const ListingCase& c = GetParam();
+  const std::string cgroup = write("cgroup", "0::" + c.cgroup + "\n");
+  const std::string mounts = write("mountinfo", c.mountinfo);
+  std::string expected;
+  for (const std::string& d : c.directories) expected += "v2 " + d + "\n";
+  const std::vector<cgroupDirectory> listing = memoryCgroupDirectories(cgroup, mounts);
+  EXPECT_LE(listing.size(), kMaxCgroupDirectories);
+  EXPECT_EQ(paths(listing), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CgroupListing, testing::ValuesIn(kListingCases),
+                         [](const testing::TestParamInfo<ListingCase>& testInfo) {
                            return testInfo.param.name;
                          });
 
@@ -405,7 +673,7 @@ TEST(MemoryLimitsNowOnThisSystem, BeginsWithMemAvailable) {
   const std::vector<memoryLimit> limits = memoryLimitsNow();
   ASSERT_FALSE(limits.empty());
   EXPECT_EQ(limits[0].source, "MemAvailable in /proc/meminfo");
-  EXPECT_GT(limits[0].bytes, 0u);
+  EXPECT_GT(limits[0].room, 0u);
 }
 #endif
 

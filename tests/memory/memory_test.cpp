@@ -245,7 +245,7 @@ TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
 // Installed memory, not free memory: MemTotal, which the kernel reports in
 // kB, so the two may differ by less than a page.
 TEST(PhysicalMemoryBytes, IsTheInstalledMemoryOfMemTotal) {
-  const std::uint64_t total = meminfoBytes("MemTotal").value_or(0);
+  const std::uint64_t total = systemMeminfoBytes("MemTotal").value_or(0);
   ASSERT_GT(total, 0u) << "no MemTotal in /proc/meminfo";
   const std::uint64_t physical = physicalMemoryBytes();
   const std::uint64_t difference = physical > total ? physical - total : total - physical;

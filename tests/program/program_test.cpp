@@ -13,10 +13,12 @@
 #include <fstream>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/benchmark.h"
+#include "driver/memoryCheck.h"
+#include "file_text.h"
 #include "meminfo.h"
 #include "report_format.h"
 
@@ -36,13 +38,6 @@ struct Launch {
   // test's staging go wrong, rather than the test or the memory it holds.
   bool firstToBeKilled = true;
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // Runs the built program with no arguments, its standard output and error
 // captured in files (or standard output sent where the launch says).
@@ -77,8 +72,8 @@ Outcome runProgram(const Launch& launch) {
   if (outFd != capturedOut) close(outFd);
   close(capturedOut);
   close(errFd);
-  outcome.out = slurp(outPath);
-  outcome.err = slurp(errPath);
+  outcome.out = fileText(outPath).value_or("");
+  outcome.err = fileText(errPath).value_or("");
   unlink(outPath);
   unlink(errPath);
   return outcome;
@@ -89,78 +84,21 @@ std::string describe(int waitStatus) {
   return "exited with " + std::to_string(WEXITSTATUS(waitStatus));
 }
 
-// What a full-size run asks for: two arrays of 2147483647 * 4 bytes and a
-// 256 MiB margin.
-constexpr std::uint64_t kFullSizeNeed = 2 * 8589934588ull + (256ull << 20);
+// What a full-size run asks for, by the program's own count.
+const std::uint64_t kFullSizeNeed = runBytesNeeded(kElementCount);
 
-// The test's own reading of what the machine can give, written apart from
-// the program's readers so that a fault in those cannot hide itself: one
-// room per limit, in the order the program checks them.
-struct Room {
-  std::uint64_t bytes;
-  std::string source;  // as the program names it
-};
-
-std::optional<std::uint64_t> numberIn(const std::string& path) {
-  std::ifstream file(path);
-  std::uint64_t value = 0;
-  if (!(file >> value) || value >= (std::uint64_t{1} << 60)) return std::nullopt;  // "max" too
-  return value;
+// The limit that stops a full-size run on this machine now, or nothing: the
+// program's own readers and decision, so that the test expects what the
+// program sees wherever it runs (a container's mounts, a cgroup namespace,
+// v1 or v2). The readers themselves are held to fixture trees by the unit
+// tests and the fuzz target.
+std::optional<memoryLimit> fullSizeShortfall() {
+  return memoryShortfall(kFullSizeNeed, machineMemoryLimits());
 }
 
-// Each directory from the process's own cgroup up to the hierarchy's top,
-// where the limit and usage files say how much room is left.
-void addCgroupRooms(std::vector<Room>& rooms, const std::string& top, std::string path,
-                    const char* limitFile, const char* usageFile) {
-  for (;;) {
-    while (!path.empty() && path.back() == '/') path.pop_back();
-    const std::string directory = top + path;
-    const auto limit = numberIn(directory + "/" + limitFile);
-    const auto usage = numberIn(directory + "/" + usageFile);
-    if (limit && usage) {
-      rooms.push_back(
-          {*usage >= *limit ? 0 : *limit - *usage, "the cgroup memory limit of " + directory});
-    }
-    if (path.empty()) return;
-    path.erase(path.rfind('/'));
-  }
-}
-
-std::vector<Room> ownReading() {
-  std::vector<Room> rooms;
-  if (const auto total = meminfoBytes("MemTotal")) rooms.push_back({*total, "physical memory"});
-  if (const auto available = meminfoBytes("MemAvailable")) {
-    rooms.push_back({*available, "MemAvailable in /proc/meminfo"});
-  }
-  std::ifstream cgroups("/proc/self/cgroup");
-  for (std::string line; std::getline(cgroups, line);) {
-    const std::string controllers =
-        line.substr(line.find(':') + 1, line.rfind(':') - line.find(':') - 1);
-    const std::string path = line.substr(line.rfind(':') + 1);
-    if (line.rfind("0::", 0) == 0) {
-      for (const char* top : {"/sys/fs/cgroup", "/sys/fs/cgroup/unified"}) {
-        addCgroupRooms(rooms, top, path, "memory.max", "memory.current");
-      }
-    } else if (("," + controllers + ",").find(",memory,") != std::string::npos) {
-      addCgroupRooms(rooms, "/sys/fs/cgroup/memory", path, "memory.limit_in_bytes",
-                     "memory.usage_in_bytes");
-    }
-  }
-  return rooms;
-}
-
-// The limit that stops a full-size run on this machine now, by the test's
-// own reading, or nothing.
-std::optional<Room> fullSizeShortfall() {
-  for (const Room& room : ownReading()) {
-    if (room.bytes < kFullSizeNeed) return room;
-  }
-  return std::nullopt;
-}
-
-std::string why(const Room& shortfall) {
+std::string why(const memoryLimit& shortfall) {
   return "a full-size run needs " + std::to_string(kFullSizeNeed) + " bytes; " + shortfall.source +
-         " leaves " + std::to_string(shortfall.bytes);
+         " leaves " + std::to_string(shortfall.room);
 }
 
 // Which case a test checked, in its output.
@@ -180,15 +118,15 @@ std::string escaped(const std::string& text) {
 // The memory refusal naming one limit; its figure moves as the machine does.
 std::regex memoryRefusalBy(const std::string& source) {
   return std::regex(
-      "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
-      "needed, [0-9]+ available \\(" +
+      "temperature-spans: cannot allocate the temperature and result arrays: " +
+      std::to_string(kFullSizeNeed) + " bytes needed, [0-9]+ available \\(" +
       escaped(source) + "\\)\n");
 }
 
 TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
   Launch launch;
   launch.addressSpaceCap = rlim_t{1} << 30;
-  const std::optional<Room> shortfall = fullSizeShortfall();
+  const std::optional<memoryLimit> shortfall = fullSizeShortfall();
   const Outcome run = runProgram(launch);
   expectRefusal(run);
   if (shortfall) {
@@ -258,7 +196,7 @@ class MemoryHolder {
 };
 
 TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
-  const std::optional<std::uint64_t> available = meminfoBytes("MemAvailable");
+  const std::optional<std::uint64_t> available = systemMeminfoBytes("MemAvailable");
   if (!available) GTEST_SKIP() << "no MemAvailable in /proc/meminfo";
   const std::uint64_t leave = std::uint64_t{12} << 30;
   if (*available < leave + (std::uint64_t{1} << 30)) {
@@ -267,7 +205,7 @@ TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
   MemoryHolder holder(*available - leave);
   ASSERT_TRUE(holder.holding()) << "could not hold " << *available - leave << " bytes";
 
-  const std::optional<Room> shortfall = fullSizeShortfall();
+  const std::optional<memoryLimit> shortfall = fullSizeShortfall();
   ASSERT_TRUE(shortfall.has_value()) << "holding memory left enough for a full-size run";
   checked("memory held elsewhere: " + why(*shortfall));
   const Outcome run = runProgram(Launch{});

@@ -1,22 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
-// One "<key>: <n> kB" line of /proc/meminfo, in bytes, read here rather
-// than by the program's own reader, so that tests can hold that reader to
-// it. Nothing where the line is missing or not in kB.
-inline std::optional<std::uint64_t> meminfoBytes(const std::string& key) {
-  std::ifstream meminfo("/proc/meminfo");
-  for (std::string line; std::getline(meminfo, line);) {
-    std::istringstream fields(line);
-    std::string name;
-    std::uint64_t kib = 0;
-    std::string unit;
-    if (fields >> name >> kib >> unit && name == key + ":" && unit == "kB") return kib * 1024;
-  }
-  return std::nullopt;
+#include "file_text.h"
+#include "memory/kernelNumber.h"
+
+// One "<key>: <n> kB" line of this system's /proc/meminfo, in bytes, by the
+// program's own rule for such a line (meminfoBytes), so that no test reads
+// the file otherwise than the program does. Nothing where the line is
+// missing or malformed.
+inline std::optional<std::uint64_t> systemMeminfoBytes(const std::string& key) {
+  const std::optional<std::string> text = fileText("/proc/meminfo");
+  return text ? meminfoBytes(*text, key) : std::nullopt;
 }

@@ -1,0 +1,70 @@
+// What listing the memory cgroup directories costs on the deepest path the
+// kernel writes (4 KiB, 2047 levels) under hundreds of mounts, as a
+// delegated cgroup namespace may show, and on an ordinary session's path.
+// The fixture files are written once, outside the timed loop; each
+// iteration reads and parses both files, as the memory check does.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "fixture_files.h"
+#include "memory/cgroupDirectories.h"
+
+namespace {
+
+std::string mountLines(int count, const std::string& point) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    lines += std::to_string(100 + i) + " 1 0:26 / " + point + " rw shared:9 - cgroup2 cgroup2 rw\n";
+  }
+  return lines;
+}
+
+void BM_CgroupListing(benchmark::State& state, const std::string& cgroup,
+                      const std::string& mountinfo) {
+  char pattern[] = "/tmp/spans-listing-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    state.SkipWithError("no scratch directory");
+    return;
+  }
+  const std::string root = pattern;
+  const std::string cgroupPath = writeBelow(root, "cgroup", "0::" + cgroup + "\n");
+  const std::string mountinfoPath = writeBelow(root, "mountinfo", mountinfo);
+  std::size_t listed = 0;
+  for (auto _ : state) {
+    listed = memoryCgroupDirectories(cgroupPath, mountinfoPath).size();
+    benchmark::DoNotOptimize(listed);
+  }
+  state.counters["directories"] = static_cast<double>(listed);
+  std::system(("rm -rf '" + root + "'").c_str());
+}
+
+std::string deepPath() {
+  std::string path;
+  for (int i = 0; i < 2047; ++i) path += "/a";
+  return path;
+}
+
+std::string distinctMountPoints(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += mountLines(1, "/m" + std::to_string(i));
+  return lines;
+}
+
+BENCHMARK_CAPTURE(BM_CgroupListing, Deep4KiBUnder300StackedMounts, deepPath(),
+                  mountLines(300, "/sys/fs/cgroup"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CgroupListing, Deep4KiBUnder300StackedAnd100DistinctMounts, deepPath(),
+                  mountLines(300, "/sys/fs/cgroup") + distinctMountPoints(100))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CgroupListing, SessionPathOneMount,
+                  std::string("/user.slice/user-1000.slice/user@1000.service/app.slice/x.scope"),
+                  mountLines(1, "/sys/fs/cgroup"))
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

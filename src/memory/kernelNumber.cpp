@@ -1,0 +1,72 @@
+#include "memory/kernelNumber.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "memory/kernelFile.h"
+#include "memory/kernelText.h"
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// The fields of a meminfo line: the kernel pads the value to a column with
+// spaces, so a run of blanks is one separator here.
+std::vector<std::string_view> paddedFields(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && isBlank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !isBlank(line[i])) ++i;
+    if (i > start) out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> parseKernelNumber(std::string_view text) {
+  std::uint64_t value = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+    if (value > (UINT64_MAX - digit) / 10) {
+      return std::nullopt;
+    }
+    value = value * 10 + digit;
+  }
+  if (i == 0 || !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), isBlank)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<std::uint64_t> readKernelNumber(const std::string& path) {
+  const std::optional<std::string> text = readKernelFile(path);
+  return text ? parseKernelNumber(*text) : std::nullopt;
+}
+
+std::optional<std::uint64_t> meminfoBytes(std::string_view meminfoText, std::string_view key) {
+  for (std::string_view line : splitAt(meminfoText, '\n')) {
+    const std::vector<std::string_view> f = paddedFields(line);
+    if (f.empty() || f[0].size() != key.size() + 1 || f[0].substr(0, key.size()) != key ||
+        f[0].back() != ':') {
+      continue;
+    }
+    const std::optional<std::uint64_t> kib =
+        f.size() == 3 && f[2] == "kB" ? parseKernelNumber(f[1]) : std::nullopt;
+    if (!kib || *kib > UINT64_MAX / 1024) return std::nullopt;
+    return *kib * 1024;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> memoryStatNumber(std::string_view statText, std::string_view key) {
+  for (std::string_view line : splitAt(statText, '\n')) {
+    if (line.size() > key.size() && line.substr(0, key.size()) == key && line[key.size()] == ' ') {
+      return parseKernelNumber(line.substr(key.size() + 1));
+    }
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "memory/mountInfo.h"
+
+namespace {
+
+// One mountinfo line and its fields as "root|mount point|type|source|super
+// options", or nullptr where it is not what the kernel writes.
+struct MountInfoCase {
+  const char* name;
+  const char* line;
+  const char* fields;
+};
+
+const MountInfoCase kMountInfoCases[] = {
+    {"Typical", "30 22 0:26 / /sys/fs/cgroup rw,nosuid shared:9 - cgroup2 cgroup2 rw,nsdelegate",
+     "/|/sys/fs/cgroup|cgroup2|cgroup2|rw,nsdelegate"},
+    {"NoOptionalFields", "36 32 0:33 /a /b rw - cgroup cgroup rw,memory",
+     "/a|/b|cgroup|cgroup|rw,memory"},
+    {"TwoOptionalFields", "36 32 0:33 / /b rw shared:5 master:1 - cgroup x rw",
+     "/|/b|cgroup|x|rw"},
+    {"EmptySource", "30 1 0:26 / /x rw - cgroup2  rw", "/|/x|cgroup2||rw"},
+    {"EscapesKept", "30 1 0:26 / /a\\040b rw - cgroup2 none rw", "/|/a\\040b|cgroup2|none|rw"},
+    {"NoDash", "30 1 0:26 / /x rw cgroup2 none rw", nullptr},
+    {"DashAmongTheFirstSix", "30 1 0:26 / - rw cgroup2 none rw", nullptr},
+    {"TwoFieldsAfterTheDash", "30 1 0:26 / /x rw - cgroup2 rw", nullptr},
+    {"FourFieldsAfterTheDash", "30 1 0:26 / /x rw - cgroup2 none rw extra", nullptr},
+    {"TrailingSpace", "30 1 0:26 / /x rw - cgroup2 none rw ", nullptr},
+    {"EmptyType", "30 1 0:26 / /x rw -  none rw", nullptr},
+    {"EmptySuperOptions", "30 1 0:26 / /x rw - cgroup2 none ", nullptr},
+    {"DoubleSpaceBeforeTheDash", "30 1 0:26 / /x rw  - cgroup2 none rw", nullptr},
+    {"EmptyOptions", "30 1 0:26 / /x  rw - cgroup2 none rw", nullptr},
+    {"TabForASpace", "30 1 0:26 / /x\trw - cgroup2 none rw", nullptr},
+    {"Empty", "", nullptr},
+};
+
+std::string fieldsOf(const std::optional<mountInfoLine>& m) {
+  if (!m) return "none";
+  return std::string(m->root) + "|" + std::string(m->mountPoint) + "|" +
+         std::string(m->fileSystemType) + "|" + std::string(m->source) + "|" +
+         std::string(m->superOptions);
+}
+
+class MountInfo : public testing::TestWithParam<MountInfoCase> {};
+
+TEST_P(MountInfo, SplitsOnSingleSpacesAsTheKernelWrites) {
+  const MountInfoCase& c = GetParam();
+  EXPECT_EQ(fieldsOf(parseMountInfoLine(c.line)), c.fields != nullptr ? c.fields : "none");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MountInfo, testing::ValuesIn(kMountInfoCases),
+                         [](const testing::TestParamInfo<MountInfoCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
+
+}  // namespace
