@@ -11,7 +11,7 @@
 #include <string>
 
 #include "fixture_files.h"
-#include "memory/cgroupDirectories.h"
+#include "limits/cgroupDirectories.h"
 
 namespace {
 

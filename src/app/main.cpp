@@ -2,7 +2,7 @@
 
 #include "driver/benchmark.h"
 #include "driver/exitStatus.h"
-#include "driver/memoryCheck.h"
+#include "limits/machineLimits.h"
 
 int main() {
   const runOutcome outcome = runBenchmark(kElementCount, stdout, machineMemoryLimits());

@@ -7,6 +7,7 @@
 #include "memory/bigBlock.h"
 #include "memory/commit.h"
 #include "memory/elementBytes.h"
+#include "messages/allocationFailure.h"
 #include "passes/temperature.h"
 #include "stack/stackF.h"
 

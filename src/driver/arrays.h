@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "memory/memoryRoom.h"
+#include "limits/memoryLimit.h"
 
 // The run's two arrays of n 32-bit integers: the temperatures and the span
 // counts computed from them.

@@ -6,7 +6,7 @@
 
 #include "driver/outcome.h"
 #include "driver/phases.h"
-#include "memory/memoryRoom.h"
+#include "limits/memoryLimit.h"
 
 // The run's element count: the largest 32-bit signed integer.
 inline constexpr std::int32_t kElementCount = 2147483647;

@@ -1,6 +1,6 @@
 #include "driver/exitStatus.h"
 
-#include "memory/messagePrefix.h"
+#include "messages/messagePrefix.h"
 
 int exitStatus(runEnd end) {
   // No default: a way to end a run that has no case here is a -Wswitch

@@ -1,23 +1,9 @@
 #include "driver/memoryCheck.h"
 
-#include <utility>
-
 #include "memory/elementBytes.h"
-#include "memory/physicalMemory.h"
 
 std::uint64_t runBytesNeeded(std::int32_t n) {
   return 2 * std::uint64_t{elementBytes(n)} + kRunMarginBytes;
-}
-
-std::vector<memoryLimit> machineMemoryLimits() {
-  std::vector<memoryLimit> limits;
-  if (const std::uint64_t physical = physicalMemoryBytes(); physical != 0) {
-    limits.push_back({physical, "physical memory"});
-  }
-  for (memoryLimit& limit : memoryLimitsNow()) {
-    limits.push_back(std::move(limit));
-  }
-  return limits;
 }
 
 std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "memory/memoryRoom.h"
+#include "limits/memoryLimit.h"
 
 // What the run needs beyond its two arrays: the pages the stack pass
 // reaches (on input from 1 to 120 every 120 stays on the stack, so about
@@ -18,11 +18,6 @@ inline constexpr std::uint64_t kRunMarginBytes = std::uint64_t{256} << 20;
 // Bytes a run over n elements needs: two arrays of elementBytes(n) each,
 // plus kRunMarginBytes. Precondition: n >= 0. Constant time.
 std::uint64_t runBytesNeeded(std::int32_t n);
-
-// The machine's limits, in the order they are checked: physical memory
-// (physicalMemoryBytes, left out where unknown), then memoryLimitsNow()
-// (MemAvailable, then each enclosing cgroup). Cost: a handful of small reads.
-std::vector<memoryLimit> machineMemoryLimits();
 
 // The first of `limits` that leaves less than `needed` bytes; a limit of
 // exactly `needed` fits. Nothing when every limit leaves room, or when

@@ -36,7 +36,3 @@ bool blockAvailable(std::size_t bytes) {
   std::free(block);
   return block != nullptr;
 }
-
-std::string allocationFailure(const char* what, std::size_t bytes) {
-  return std::string("cannot allocate ") + what + ": " + std::to_string(bytes) + " bytes";
-}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 // Heap blocks for the multi-gigabyte arrays and the stack. A block of 4 KiB
 // pages costs one page fault and one TLB entry per page; on an 8 GiB array
@@ -21,9 +20,5 @@ void* allocateBlock(std::size_t bytes);
 // or strict overcommit before a long run reaches the allocation.
 // Cost: one allocation and one release, no page faults.
 bool blockAvailable(std::size_t bytes);
-
-// "cannot allocate <what>: <bytes> bytes": the line, without the program's
-// prefix, for a block that cannot be had. Cost: one small string.
-std::string allocationFailure(const char* what, std::size_t bytes);
 
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;

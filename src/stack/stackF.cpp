@@ -5,7 +5,8 @@
 
 #include "memory/bigBlock.h"
 #include "memory/elementBytes.h"
-#include "memory/messagePrefix.h"
+#include "messages/allocationFailure.h"
+#include "messages/messagePrefix.h"
 
 namespace {
 

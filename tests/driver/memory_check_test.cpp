@@ -73,14 +73,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, MemoryShortfall, testing::ValuesIn(kShortfallCas
                            return testInfo.param.name;
                          });
 
-#if defined(__linux__)
-TEST(MachineMemoryLimits, ChecksPhysicalMemoryFirstThenMemAvailable) {
-  const std::vector<memoryLimit> limits = machineMemoryLimits();
-  ASSERT_GE(limits.size(), 2u);
-  EXPECT_EQ(limits[0].source, "physical memory");
-  EXPECT_EQ(limits[1].source, "MemAvailable in /proc/meminfo");
-  EXPECT_LE(limits[1].room, limits[0].room);
-}
-#endif
-
 }  // namespace

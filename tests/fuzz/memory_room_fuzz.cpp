@@ -33,8 +33,8 @@
 
 #include "file_text.h"
 #include "fixture_files.h"
-#include "memory/kernelNumber.h"
-#include "memory/memoryRoom.h"
+#include "limits/kernelNumber.h"
+#include "limits/memoryRoom.h"
 
 namespace {
 
@@ -126,17 +126,17 @@ struct expectedRoom {
 // `limits` (file name or memory.stat key, and the words naming it; the
 // first among equals) that is below kNoLimitBytes, less the usage, which
 // leaves out the inactive file cache where memory.stat has a good line.
-std::optional<expectedRoom> roomBy(
-    const std::string& directory, const std::vector<std::pair<std::string, const char*>>& limits,
-    const char* usageFile, const char* inactiveKey) {
+std::optional<expectedRoom> roomBy(const std::string& directory,
+                                   const std::vector<std::pair<std::string, const char*>>& limits,
+                                   const char* usageFile, const char* inactiveKey) {
   const std::optional<std::string> stat = fileText(directory + "/memory.stat");
   std::optional<std::uint64_t> least;
   const char* words = nullptr;
   for (const auto& [name, limitWords] : limits) {
-    const std::optional<std::uint64_t> limit =
-        name.find('.') != std::string::npos ? numberIn(directory + "/" + name)
-        : stat                              ? memoryStatNumber(*stat, name)
-                                            : std::nullopt;
+    const std::optional<std::uint64_t> limit = name.find('.') != std::string::npos
+                                                   ? numberIn(directory + "/" + name)
+                                               : stat ? memoryStatNumber(*stat, name)
+                                                      : std::nullopt;
     if (limit && *limit < kNoLimitBytes && (!least || *limit < *least)) {
       least = limit;
       words = limitWords;
@@ -159,10 +159,10 @@ std::optional<expectedRoom> expectedFor(const std::string& directory, int versio
     return roomBy(directory, {{"memory.max", kLimitWords}, {"memory.high", kHighWords}},
                   "memory.current", "inactive_file");
   }
-  return roomBy(directory,
-                {{"memory.limit_in_bytes", kLimitWords},
-                 {"hierarchical_memory_limit", kHierarchicalWords}},
-                "memory.usage_in_bytes", "total_inactive_file");
+  return roomBy(
+      directory,
+      {{"memory.limit_in_bytes", kLimitWords}, {"hierarchical_memory_limit", kHierarchicalWords}},
+      "memory.usage_in_bytes", "total_inactive_file");
 }
 
 void check(const std::string& root) {

@@ -12,11 +12,9 @@
 #endif
 
 #include "address_space.h"
-#include "meminfo.h"
 #include "memory/bigBlock.h"
 #include "memory/commit.h"
 #include "memory/elementBytes.h"
-#include "memory/physicalMemory.h"
 #include "resident_pages.h"
 #include "sanitizers.h"
 
@@ -238,18 +236,6 @@ TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
     _exit(0);
   };
   EXPECT_EXIT(commitWithoutThreads(), testing::ExitedWithCode(0), "");
-}
-#endif
-
-#if defined(__linux__)
-// Installed memory, not free memory: MemTotal, which the kernel reports in
-// kB, so the two may differ by less than a page.
-TEST(PhysicalMemoryBytes, IsTheInstalledMemoryOfMemTotal) {
-  const std::uint64_t total = systemMeminfoBytes("MemTotal").value_or(0);
-  ASSERT_GT(total, 0u) << "no MemTotal in /proc/meminfo";
-  const std::uint64_t physical = physicalMemoryBytes();
-  const std::uint64_t difference = physical > total ? physical - total : total - physical;
-  EXPECT_LT(difference, kPage) << "physical " << physical << ", MemTotal " << total;
 }
 #endif
 

@@ -19,6 +19,7 @@
 #include "driver/benchmark.h"
 #include "driver/memoryCheck.h"
 #include "file_text.h"
+#include "limits/machineLimits.h"
 #include "meminfo.h"
 #include "report_format.h"
 
@@ -117,10 +118,9 @@ std::string escaped(const std::string& text) {
 
 // The memory refusal naming one limit; its figure moves as the machine does.
 std::regex memoryRefusalBy(const std::string& source) {
-  return std::regex(
-      "temperature-spans: cannot allocate the temperature and result arrays: " +
-      std::to_string(kFullSizeNeed) + " bytes needed, [0-9]+ available \\(" +
-      escaped(source) + "\\)\n");
+  return std::regex("temperature-spans: cannot allocate the temperature and result arrays: " +
+                    std::to_string(kFullSizeNeed) + " bytes needed, [0-9]+ available \\(" +
+                    escaped(source) + "\\)\n");
 }
 
 TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {

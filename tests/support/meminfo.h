@@ -5,7 +5,7 @@
 #include <string>
 
 #include "file_text.h"
-#include "memory/kernelNumber.h"
+#include "limits/kernelNumber.h"
 
 // One "<key>: <n> kB" line of this system's /proc/meminfo, in bytes, by the
 // program's own rule for such a line (meminfoBytes), so that no test reads

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "memory/mountInfo.h"
+#include "limits/mountInfo.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ const MountInfoCase kMountInfoCases[] = {
      "/|/sys/fs/cgroup|cgroup2|cgroup2|rw,nsdelegate"},
     {"NoOptionalFields", "36 32 0:33 /a /b rw - cgroup cgroup rw,memory",
      "/a|/b|cgroup|cgroup|rw,memory"},
-    {"TwoOptionalFields", "36 32 0:33 / /b rw shared:5 master:1 - cgroup x rw",
-     "/|/b|cgroup|x|rw"},
+    {"TwoOptionalFields", "36 32 0:33 / /b rw shared:5 master:1 - cgroup x rw", "/|/b|cgroup|x|rw"},
     {"EmptySource", "30 1 0:26 / /x rw - cgroup2  rw", "/|/x|cgroup2||rw"},
     {"EscapesKept", "30 1 0:26 / /a\\040b rw - cgroup2 none rw", "/|/a\\040b|cgroup2|none|rw"},
     {"NoDash", "30 1 0:26 / /x rw cgroup2 none rw", nullptr},

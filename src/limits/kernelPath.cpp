@@ -1,4 +1,4 @@
-#include "memory/kernelPath.h"
+#include "limits/kernelPath.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "memory/physicalMemory.h"
+#include "limits/physicalMemory.h"
 
 #if defined(__unix__)
 #include <unistd.h>

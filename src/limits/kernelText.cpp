@@ -1,4 +1,4 @@
-#include "memory/kernelText.h"
+#include "limits/kernelText.h"
 
 std::vector<std::string_view> splitAt(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;

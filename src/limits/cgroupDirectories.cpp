@@ -1,14 +1,14 @@
-#include "memory/cgroupDirectories.h"
+#include "limits/cgroupDirectories.h"
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 
-#include "memory/kernelFile.h"
-#include "memory/kernelPath.h"
-#include "memory/kernelText.h"
-#include "memory/mountInfo.h"
+#include "limits/kernelFile.h"
+#include "limits/kernelPath.h"
+#include "limits/kernelText.h"
+#include "limits/mountInfo.h"
 
 namespace {
 
@@ -41,8 +41,8 @@ class directoryListing {
 
   // The process's cgroup seen through one mount, then each ancestor up to
   // the mount point, each not yet listed.
-  void addMount(const components& mountPoint, const components& mountRoot,
-                const components& cgroup, int version) {
+  void addMount(const components& mountPoint, const components& mountRoot, const components& cgroup,
+                int version) {
     if (cgroup.size() < mountRoot.size() ||
         !std::equal(mountRoot.begin(), mountRoot.end(), cgroup.begin())) {
       return;

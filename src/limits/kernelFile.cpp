@@ -1,4 +1,4 @@
-#include "memory/kernelFile.h"
+#include "limits/kernelFile.h"
 
 #if defined(__unix__)
 #include <fcntl.h>

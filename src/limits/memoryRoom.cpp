@@ -1,9 +1,9 @@
-#include "memory/memoryRoom.h"
+#include "limits/memoryRoom.h"
 
 #include <utility>
 
-#include "memory/kernelFile.h"
-#include "memory/kernelNumber.h"
+#include "limits/kernelFile.h"
+#include "limits/kernelNumber.h"
 
 std::optional<std::uint64_t> readMemAvailable(const std::string& meminfoPath) {
   const std::optional<std::string> text = readKernelFile(meminfoPath);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fixture_files.h"
-#include "memory/kernelFile.h"
-#include "memory/memoryRoom.h"
+#include "limits/kernelFile.h"
+#include "limits/memoryRoom.h"
 
 namespace {
 
@@ -412,7 +412,8 @@ const TreeCase kTreeCases[] = {
       {"root/proc/self/mountinfo", "36 32 0:33 / /c rw - cgroup cgroup rw,memory\n"},
       {"root/c/memory.limit_in_bytes", "21474836480\n"},
       {"root/c/memory.usage_in_bytes", "12884901888\n"},
-      {"root/c/memory.stat", "cache 8589934592\ninactive_file 4096\ntotal_inactive_file 8589934592\n"}},
+      {"root/c/memory.stat",
+       "cache 8589934592\ninactive_file 4096\ntotal_inactive_file 8589934592\n"}},
      "v1 /c\n",
      "1048576 MemAvailable in {root}/proc/meminfo\n"
      "17179869184 the cgroup memory limit of {root}/c\n"},
@@ -596,19 +597,16 @@ std::string distinctMountPoints(std::size_t count) {
 }
 
 const ListingCase kListingCases[] = {
-    {"DeepPathUnderStackedMountsStopsAtTheBound",
-     kDeep,
+    {"DeepPathUnderStackedMountsStopsAtTheBound", kDeep,
      v2MountLines(300, "/", "/sys/fs/cgroup") + distinctMountPoints(100),
      innermost(upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"), kMaxCgroupDirectories)},
-    {"ShortPathUnderStackedAndDistinctMounts",
-     "/a/b",
+    {"ShortPathUnderStackedAndDistinctMounts", "/a/b",
      v2MountLines(300, "/", "/sys/fs/cgroup") + distinctMountPoints(3),
      joined(upTo("/sys/fs/cgroup/a/b", "/sys/fs/cgroup"), upTo("/m0/a/b", "/m0"),
             upTo("/m1/a/b", "/m1"), upTo("/m2/a/b", "/m2"))},
     // Mounts of the same hierarchy at nested points: each lists only what
     // the ones before it did not.
-    {"NestedMountPointsListWhatIsNew",
-     "/a/b",
+    {"NestedMountPointsListWhatIsNew", "/a/b",
      v2MountLines(1, "/", "/c/x") + v2MountLines(1, "/", "/c") + v2MountLines(1, "/a", "/c/x/a") +
          v2MountLines(1, "/a", "/c/x") + v2MountLines(1, "/", "/c/x/a"),
      joined(upTo("/c/x/a/b", "/c/x"), upTo("/c/a/b", "/c"), std::vector<std::string>{"/c/x/b"},

@@ -1,9 +1,9 @@
-#include "memory/cgroupRoom.h"
+#include "limits/cgroupRoom.h"
 
 #include <initializer_list>
 
-#include "memory/kernelFile.h"
-#include "memory/kernelNumber.h"
+#include "limits/kernelFile.h"
+#include "limits/kernelNumber.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "memory/cgroupDirectories.h"
-#include "memory/cgroupRoom.h"
-#include "memory/memoryLimit.h"
+#include "limits/cgroupDirectories.h"
+#include "limits/cgroupRoom.h"
+#include "limits/memoryLimit.h"
 
 // How much memory the machine can give this process now, as opposed to how
 // much it has. Linux grants an oversized request and kills the process

@@ -1,10 +1,10 @@
-#include "memory/kernelNumber.h"
+#include "limits/kernelNumber.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "memory/kernelFile.h"
-#include "memory/kernelText.h"
+#include "limits/kernelFile.h"
+#include "limits/kernelText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "memory/memoryLimit.h"
+#include "limits/memoryLimit.h"
 
 // The room a memory cgroup directory leaves: its limit minus what it uses.
 // Its files are untrusted input (kernelFile.h), numbers by kernelNumber.h.

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "memory/kernelNumber.h"
+#include "limits/kernelNumber.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "memory/mountInfo.h"
+#include "limits/mountInfo.h"
 
 #include <vector>
 
-#include "memory/kernelText.h"
+#include "limits/kernelText.h"
 
 std::optional<mountInfoLine> parseMountInfoLine(std::string_view line) {
   const std::vector<std::string_view> f = splitAt(line, ' ');

@@ -1,6 +1,0 @@
-#pragma once
-
-// The start of every line the program writes on standard error. It sits in
-// the lowest layer so that the stack module, which ends the process itself,
-// writes the same one as the entry point.
-inline constexpr char kMessagePrefix[] = "temperature-spans: ";
