@@ -28,11 +28,13 @@ std::optional<components> mountPath(std::string_view field) {
   return path ? absolutePathComponents(*path) : std::nullopt;
 }
 
-// The directories listed so far. Each maps to the depth (in components)
-// of the mount point it was listed under: a mount lists every directory
-// from the innermost up to its mount point, so every ancestor of a listed
-// directory down to that depth is listed too. A mount line that meets a
-// listed directory skips all of those at once.
+// The directories listed so far, each version's apart: a v1 mount over a
+// v2 one shows its own files at the same path. Each maps to the depth (in
+// components) of the mount point it was listed under: a mount lists every
+// directory from the innermost up to its mount point, or, where that would
+// pass the bound, the ones nearest its mount point, so every ancestor of a
+// listed directory down to that depth is listed too. A mount line that
+// meets a listed directory skips all of those at once.
 class directoryListing {
  public:
   explicit directoryListing(std::vector<cgroupDirectory>& out) : out_(out) {}
@@ -40,7 +42,8 @@ class directoryListing {
   bool full() const { return out_.size() >= kMaxCgroupDirectories; }
 
   // The process's cgroup seen through one mount, then each ancestor up to
-  // the mount point, each not yet listed.
+  // the mount point, each not yet listed; where there is no room for all,
+  // those nearest the mount point.
   void addMount(const components& mountPoint, const components& mountRoot, const components& cgroup,
                 int version) {
     if (cgroup.size() < mountRoot.size() ||
@@ -56,24 +59,31 @@ class directoryListing {
       innermost += cgroup[i];
       ends.push_back(innermost.size());
     }
+    std::unordered_map<std::string, std::size_t>& listed = listed_[version == 2 ? 1 : 0];
     const std::size_t top = mountPoint.size();
-    for (std::size_t k = ends.size(); k-- > 0 && !full();) {
+    std::vector<std::string> fresh;  // innermost first
+    for (std::size_t k = ends.size(); k-- > 0;) {
       std::string path = innermost.substr(0, ends[k]);
-      const auto found = listed_.find(path);
-      if (found == listed_.end()) {
-        listed_.emplace(path, top);
-        out_.push_back({std::move(path), version});
+      const auto found = listed.find(path);
+      if (found == listed.end()) {
+        fresh.push_back(std::move(path));
         continue;
       }
       // Listed down to its own mount point's depth: go on above that only.
-      if (found->second <= top) return;
+      if (found->second <= top) break;
       k = std::min(k, found->second - top);
+    }
+    const std::size_t room = kMaxCgroupDirectories - out_.size();
+    const std::size_t skipped = fresh.size() > room ? fresh.size() - room : 0;
+    for (std::size_t i = skipped; i < fresh.size(); ++i) {
+      listed.emplace(fresh[i], top);
+      out_.push_back({std::move(fresh[i]), version});
     }
   }
 
  private:
   std::vector<cgroupDirectory>& out_;
-  std::unordered_map<std::string, std::size_t> listed_;
+  std::unordered_map<std::string, std::size_t> listed_[2];  // v1, v2
 };
 
 }  // namespace

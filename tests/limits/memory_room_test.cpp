@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +65,9 @@ struct CgroupCase {
 std::optional<std::uint64_t> roomOf(const std::optional<memoryLimit>& limit) {
   return limit ? std::optional<std::uint64_t>(limit->room) : std::nullopt;
 }
+
+// A failing case is named, not dumped as bytes.
+void PrintTo(const CgroupCase& c, std::ostream* os) { *os << c.name; }
 
 class CgroupRoom : public Fixtures, public testing::WithParamInterface<CgroupCase> {};
 
@@ -213,6 +218,61 @@ TEST_F(MemoryLimitsNow, AMissingFileLeavesOnlyItsOwnLimitOut) {
   EXPECT_EQ(listed(memoryLimitsNow(root)), "");
 }
 
+// Deep paths under many mounts: a delegated cgroup namespace may nest two
+// thousand levels (a 4 KiB path) and stack hundreds of mounts.
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string v2MountLines(std::size_t count, const std::string& root, const std::string& point) {
+  std::string lines;
+  for (std::size_t i = 0; i < count; ++i) {
+    lines += std::to_string(100 + i) + " 1 0:26 " + root + " " + point +
+             " rw shared:9 - cgroup2 cgroup2 rw\n";
+  }
+  return lines;
+}
+
+// The prefixes of `path` that end a component, innermost first, down to
+// `top` (which must be one).
+std::vector<std::string> upTo(const std::string& path, const std::string& top) {
+  std::vector<std::string> out;
+  for (std::string p = path; p.size() > top.size(); p.erase(p.rfind('/'))) out.push_back(p);
+  out.push_back(top);
+  return out;
+}
+
+// The last `count` of `all`: of a listing innermost first, those nearest
+// the mount point.
+std::vector<std::string> outermost(std::vector<std::string> all, std::size_t count) {
+  all.erase(all.begin(), all.end() - static_cast<std::ptrdiff_t>(std::min(all.size(), count)));
+  return all;
+}
+
+template <typename... Lists>
+std::vector<std::string> joined(Lists... lists) {
+  std::vector<std::string> out;
+  (out.insert(out.end(), lists.begin(), lists.end()), ...);
+  return out;
+}
+
+const std::string kDeep = repeated("/a", 2047);  // 4094 bytes, the longest the kernel writes
+
+std::string distinctMountPoints(std::size_t count) {
+  std::string lines;
+  for (std::size_t i = 0; i < count; ++i) lines += v2MountLines(1, "/", "/m" + std::to_string(i));
+  return lines;
+}
+
+// memoryCgroupDirectories' listing as paths() writes it, all of one version.
+std::string asListed(int version, const std::vector<std::string>& directories) {
+  std::string text;
+  for (const std::string& d : directories) text += "v" + std::to_string(version) + " " + d + "\n";
+  return text;
+}
+
 // What a hostile or merely unusual environment can put in these files, one
 // row per way a reader once went wrong. Files are written below a scratch
 // directory; the reader's root is its "root" folder, so "outside/..." is a
@@ -221,8 +281,8 @@ TEST_F(MemoryLimitsNow, AMissingFileLeavesOnlyItsOwnLimitOut) {
 struct TreeCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;
-  const char* directories;  // memoryCgroupDirectories, "v<version> <path>" per line
-  const char* limits;       // memoryLimitsNow, "<bytes> <source>" per line
+  std::string directories;  // memoryCgroupDirectories, "v<version> <path>" per line
+  std::string limits;       // memoryLimitsNow, "<bytes> <source>" per line
 };
 
 using namespace std::string_literals;
@@ -517,6 +577,44 @@ const TreeCase kTreeCases[] = {
       {"root/c/memory.stat", "hierarchical_memory_limit 9223372036854771712\n"}},
      "v1 /c\n",
      kMemAvailable},
+    // A v1 memory hierarchy mounted over a cgroup2 one: the v1 files are
+    // what the path shows, and the v2 listing there reads nothing.
+    {"AV1MountOverAV2MountIsReadToo",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "4:memory:/\n0::/\n"},
+      {"root/proc/self/mountinfo",
+       kV2Mount + "40 30 0:33 / /sys/fs/cgroup rw - cgroup cgroup rw,memory\n"},
+      {"root/sys/fs/cgroup/memory.limit_in_bytes", "8192\n"},
+      {"root/sys/fs/cgroup/memory.usage_in_bytes", "1024\n"}},
+     "v2 /sys/fs/cgroup\nv1 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "7168 the cgroup memory limit of {root}/sys/fs/cgroup\n"},
+    // Limits are set near the mount (a container runtime's, a delegating
+    // parent's), however deep the process sits below them.
+    {"ALimitNearTheMountOfA300LevelPath",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::" + repeated("/a", 300) + "\n"},
+      {"root/proc/self/mountinfo", kV2Mount},
+      {"root/sys/fs/cgroup/a/memory.max", "1073741824\n"},
+      {"root/sys/fs/cgroup/a/memory.current", "0\n"}},
+     asListed(2, upTo("/sys/fs/cgroup" + repeated("/a", 300), "/sys/fs/cgroup")),
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "1073741824 the cgroup memory limit of {root}/sys/fs/cgroup/a\n"},
+    {"LimitsNearTheMountsOfA4KiBPathUnderManyMounts",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::" + kDeep + "\n"},
+      {"root/proc/self/mountinfo",
+       v2MountLines(300, "/", "/sys/fs/cgroup") + distinctMountPoints(100)},
+      {"root/sys/fs/cgroup/a/memory.max", "1073741824\n"},
+      {"root/sys/fs/cgroup/a/memory.current", "0\n"},
+      {"root/m0/memory.max", "2147483648\n"},
+      {"root/m0/memory.current", "0\n"},
+      {"root/m1/memory.max", "4096\n"},
+      {"root/m1/memory.current", "0\n"}},
+     asListed(2, joined(upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"), upTo("/m0" + kDeep, "/m0"))),
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "1073741824 the cgroup memory limit of {root}/sys/fs/cgroup/a\n"
+     "2147483648 the cgroup memory limit of {root}/m0\n"},
 };
 
 std::string withRoot(std::string text, const std::string& root) {
@@ -525,6 +623,8 @@ std::string withRoot(std::string text, const std::string& root) {
   }
   return text;
 }
+
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 
 class MalformedTree : public Fixtures, public testing::WithParamInterface<TreeCase> {};
 
@@ -542,9 +642,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedTree, testing::ValuesIn(kTreeCases),
                            return testInfo.param.name;
                          });
 
-// Deep paths under many mounts: a delegated cgroup namespace may nest two
-// thousand levels (a 4 KiB path) and stack hundreds of mounts. Each case is
-// a cgroup path, mount lines and what is listed, checked whole.
+// Deep paths under many mounts, each case a cgroup path, mount lines and
+// what is listed, checked whole.
 struct ListingCase {
   const char* name;
   std::string cgroup;
@@ -552,54 +651,17 @@ struct ListingCase {
   std::vector<std::string> directories;  // all v2, in order
 };
 
-std::string repeated(const std::string& text, std::size_t times) {
-  std::string out;
-  for (std::size_t i = 0; i < times; ++i) out += text;
-  return out;
-}
-
-std::string v2MountLines(std::size_t count, const std::string& root, const std::string& point) {
-  std::string lines;
-  for (std::size_t i = 0; i < count; ++i) {
-    lines += std::to_string(100 + i) + " 1 0:26 " + root + " " + point +
-             " rw shared:9 - cgroup2 cgroup2 rw\n";
-  }
-  return lines;
-}
-
-// The prefixes of `path` that end a component, innermost first, down to
-// `top` (which must be one).
-std::vector<std::string> upTo(const std::string& path, const std::string& top) {
-  std::vector<std::string> out;
-  for (std::string p = path; p.size() > top.size(); p.erase(p.rfind('/'))) out.push_back(p);
-  out.push_back(top);
-  return out;
-}
-
-std::vector<std::string> innermost(std::vector<std::string> all, std::size_t count) {
-  all.resize(std::min(all.size(), count));
-  return all;
-}
-
-template <typename... Lists>
-std::vector<std::string> joined(Lists... lists) {
-  std::vector<std::string> out;
-  (out.insert(out.end(), lists.begin(), lists.end()), ...);
-  return out;
-}
-
-const std::string kDeep = repeated("/a", 2047);  // 4094 bytes, the longest the kernel writes
-
-std::string distinctMountPoints(std::size_t count) {
-  std::string lines;
-  for (std::size_t i = 0; i < count; ++i) lines += v2MountLines(1, "/", "/m" + std::to_string(i));
-  return lines;
-}
-
 const ListingCase kListingCases[] = {
-    {"DeepPathUnderStackedMountsStopsAtTheBound", kDeep,
+    {"A4KiBPathUnderStackedAndDistinctMountsListsTwoWholeChains", kDeep,
      v2MountLines(300, "/", "/sys/fs/cgroup") + distinctMountPoints(100),
-     innermost(upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"), kMaxCgroupDirectories)},
+     joined(upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"), upTo("/m0" + kDeep, "/m0"))},
+    // 2038 directories under /r, 2048 under /sys/fs/cgroup: room for the 10
+    // nearest /m0, and no more mount lines read.
+    {"ABoundMetMidMountKeepsTheDirectoriesNearestItsMountPoint", kDeep,
+     v2MountLines(1, repeated("/a", 10), "/r") + v2MountLines(300, "/", "/sys/fs/cgroup") +
+         distinctMountPoints(100),
+     joined(upTo("/r" + repeated("/a", 2037), "/r"), upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"),
+            outermost(upTo("/m0" + kDeep, "/m0"), 10))},
     {"ShortPathUnderStackedAndDistinctMounts", "/a/b",
      v2MountLines(300, "/", "/sys/fs/cgroup") + distinctMountPoints(3),
      joined(upTo("/sys/fs/cgroup/a/b", "/sys/fs/cgroup"), upTo("/m0/a/b", "/m0"),
@@ -620,6 +682,8 @@ const ListingCase kListingCases[] = {
      v2MountLines(1, "/", "/sys/fs/cgroup"),
      {}},
 };
+
+void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
 
 class CgroupListing : public Fixtures, public testing::WithParamInterface<ListingCase> {};
 
