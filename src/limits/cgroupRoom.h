@@ -32,7 +32,10 @@ std::optional<memoryLimit> readCgroupV2Room(const std::string& directory);
 // cgroup v1: the smaller of memory.limit_in_bytes and the
 // "hierarchical_memory_limit" line of memory.stat, the least limit of the
 // directory and all its ancestors, which a mount rooted at the directory
-// (a container's) hides. The source is "the cgroup memory limit of
+// (a container's) hides. Either is less this directory's own usage: the
+// usage of the ancestor that sets the hierarchical limit also counts its
+// other children, and is hidden, so the room under that limit is an upper
+// bound on what the process can have. The source is "the cgroup memory limit of
 // <directory>" for memory.limit_in_bytes (also when both are equal), "the
 // cgroup hierarchical_memory_limit of <directory>" for the other. Cost: up
 // to three small reads.

@@ -104,8 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CgroupRoom, testing::ValuesIn(kCgroupCases),
 
 using NoLimit = Fixtures;
 
-// Just below the threshold is a limit, at it none: v1 writes "unlimited"
-// as 2^63 - 1 rounded down to a page.
+// Just below the threshold is a limit, at it none.
 TEST_F(NoLimit, StartsAtTheThreshold) {
   write("c/memory.current", "0\n");
   write("c/memory.max", std::to_string(kNoLimitBytes - 1) + "\n");
