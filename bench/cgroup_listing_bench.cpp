@@ -1,7 +1,10 @@
 // What listing the memory cgroup directories costs on the deepest path the
 // kernel writes (4 KiB, 2047 levels) under hundreds of mounts, as a
-// delegated cgroup namespace may show, and on an ordinary session's path.
-// The fixture files are written once, outside the timed loop; each
+// delegated cgroup namespace may show, on a path long in bytes but of
+// moderate depth under thousands of stacked mounts (where a mount line that
+// meets a listed directory must skip its ancestors in one step), and on an
+// ordinary session's path; and the whole memoryLimitsNow on the deep
+// fixture. The fixture files are written once, outside the timed loop; each
 // iteration reads and parses both files, as the memory check does.
 
 #include <benchmark/benchmark.h>
@@ -12,6 +15,7 @@
 
 #include "fixture_files.h"
 #include "limits/cgroupDirectories.h"
+#include "limits/memoryRoom.h"
 
 namespace {
 
@@ -42,16 +46,42 @@ void BM_CgroupListing(benchmark::State& state, const std::string& cgroup,
   std::system(("rm -rf '" + root + "'").c_str());
 }
 
-std::string deepPath() {
+std::string repeatedComponent(const std::string& component, int times) {
   std::string path;
-  for (int i = 0; i < 2047; ++i) path += "/a";
+  for (int i = 0; i < times; ++i) path += "/" + component;
   return path;
 }
+
+std::string deepPath() { return repeatedComponent("a", 2047); }
 
 std::string distinctMountPoints(int count) {
   std::string lines;
   for (int i = 0; i < count; ++i) lines += mountLines(1, "/m" + std::to_string(i));
   return lines;
+}
+
+// memoryLimitsNow on a root holding meminfo, the cgroup and mountinfo
+// files, and a limit one level below the first mount point.
+void BM_MemoryLimitsNow(benchmark::State& state, const std::string& cgroup,
+                        const std::string& mountinfo) {
+  char pattern[] = "/tmp/spans-limits-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    state.SkipWithError("no scratch directory");
+    return;
+  }
+  const std::string root = pattern;
+  writeBelow(root, "proc/meminfo", "MemAvailable: 20971520 kB\n");
+  writeBelow(root, "proc/self/cgroup", "0::" + cgroup + "\n");
+  writeBelow(root, "proc/self/mountinfo", mountinfo);
+  writeBelow(root, "sys/fs/cgroup/a/memory.max", "1073741824\n");
+  writeBelow(root, "sys/fs/cgroup/a/memory.current", "0\n");
+  std::size_t limits = 0;
+  for (auto _ : state) {
+    limits = memoryLimitsNow(root).size();
+    benchmark::DoNotOptimize(limits);
+  }
+  state.counters["limits"] = static_cast<double>(limits);
+  std::system(("rm -rf '" + root + "'").c_str());
 }
 
 BENCHMARK_CAPTURE(BM_CgroupListing, Deep4KiBUnder300StackedMounts, deepPath(),
@@ -60,9 +90,16 @@ BENCHMARK_CAPTURE(BM_CgroupListing, Deep4KiBUnder300StackedMounts, deepPath(),
 BENCHMARK_CAPTURE(BM_CgroupListing, Deep4KiBUnder300StackedAnd100DistinctMounts, deepPath(),
                   mountLines(300, "/sys/fs/cgroup") + distinctMountPoints(100))
     ->Unit(benchmark::kMillisecond);
+// 200 components of 19 bytes: 4000 bytes at depth 200.
+BENCHMARK_CAPTURE(BM_CgroupListing, Long200LevelPathUnder2000StackedMounts,
+                  repeatedComponent("abcdefghijklmnopqrs", 200), mountLines(2000, "/sys/fs/cgroup"))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CgroupListing, SessionPathOneMount,
                   std::string("/user.slice/user-1000.slice/user@1000.service/app.slice/x.scope"),
                   mountLines(1, "/sys/fs/cgroup"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryLimitsNow, Deep4KiBUnder300StackedAnd100DistinctMounts, deepPath(),
+                  mountLines(300, "/sys/fs/cgroup") + distinctMountPoints(100))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
