@@ -8,14 +8,16 @@
 // may come from.
 //
 // Checked: every listed directory is absolute and plain (no "..", ".",
-// empty component, trailing "/" or NUL) and listed once, no more than
-// kMaxCgroupDirectories in all; every limit names a file or a listed
-// directory below the root, and the room it gives is what that directory's
-// files give by this target's own arithmetic: the smaller limit, the usage
-// less the inactive file cache. Numbers and lines are taken by the
-// program's own rules (kernelNumber.h), which have tables of their own: an
-// oracle with a number rule of its own would disagree on inputs where the
-// program is right.
+// empty component, trailing "/" or NUL) and listed once for its version, no
+// more than kMaxCgroupDirectories in all; below that bound, every directory
+// from each memory cgroup mount point the process's cgroup is below down to
+// the innermost is listed. The limits are exactly those the listed
+// directories' files give by this target's own arithmetic (the smaller
+// limit, the usage less the inactive file cache), each once, named by the
+// file or directory below the root. Numbers, lines and paths are taken by
+// the program's own rules (kernelNumber.h, kernelPath.h, mountInfo.h),
+// which have tables of their own: an oracle with a number rule of its own
+// would disagree on inputs where the program is right.
 
 #include <ftw.h>
 #include <sys/stat.h>
@@ -25,16 +27,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "file_text.h"
 #include "fixture_files.h"
+#include "limits/cgroupDirectories.h"
+#include "limits/kernelFile.h"
 #include "limits/kernelNumber.h"
+#include "limits/kernelPath.h"
+#include "limits/kernelText.h"
 #include "limits/memoryRoom.h"
+#include "limits/mountInfo.h"
 
 namespace {
 
@@ -165,18 +175,101 @@ std::optional<expectedRoom> expectedFor(const std::string& directory, int versio
       "memory.usage_in_bytes", "total_inactive_file");
 }
 
+// The cgroup paths the cgroup file names, components apart: the last good
+// "0::" line's and the last good memory controller line's.
+struct cgroupPaths {
+  std::optional<std::vector<std::string>> v2;
+  std::optional<std::vector<std::string>> v1;
+};
+
+bool hasItem(std::string_view list, std::string_view wanted) {
+  for (std::string_view item : splitAt(list, ',')) {
+    if (item == wanted) return true;
+  }
+  return false;
+}
+
+cgroupPaths cgroupPathsIn(const std::string& cgroupFile) {
+  cgroupPaths paths;
+  const std::optional<std::string> text = readKernelFile(cgroupFile);
+  if (!text) return paths;
+  for (std::string_view line : splitAt(*text, '\n')) {
+    const std::size_t first = line.find(':');
+    if (first == std::string_view::npos) continue;
+    const std::size_t second = line.find(':', first + 1);
+    if (second == std::string_view::npos) continue;
+    const std::string_view path = line.substr(second + 1);
+    if (path.size() > kMaxCgroupPathBytes) continue;
+    std::optional<std::vector<std::string>> parts = absolutePathComponents(path);
+    if (!parts) continue;
+    const std::string_view controllers = line.substr(first + 1, second - first - 1);
+    if (line.substr(0, first) == "0" && controllers.empty()) {
+      paths.v2 = std::move(parts);
+    } else if (hasItem(controllers, "memory")) {
+      paths.v1 = std::move(parts);
+    }
+  }
+  return paths;
+}
+
+std::optional<std::vector<std::string>> mountPathIn(std::string_view field) {
+  const std::optional<std::string> path = unescapeMountField(field);
+  return path ? absolutePathComponents(*path) : std::nullopt;
+}
+
+using listing = std::set<std::pair<std::string, int>>;  // root + path, and its version
+
+// Below the bound, every memory cgroup mount the process's cgroup is below
+// lists each directory from its mount point down to the innermost.
+void checkComplete(const std::string& root, const listing& listed) {
+  const cgroupPaths cgroups = cgroupPathsIn(root + "/proc/self/cgroup");
+  const std::optional<std::string> mounts = readKernelFile(root + "/proc/self/mountinfo");
+  if (!mounts || (!cgroups.v2 && !cgroups.v1)) return;
+  for (std::string_view line : splitAt(*mounts, '\n')) {
+    const std::optional<mountInfoLine> mount = parseMountInfoLine(line);
+    if (!mount) continue;
+    int version = 0;
+    if (mount->fileSystemType == "cgroup2" && cgroups.v2) version = 2;
+    if (mount->fileSystemType == "cgroup" && cgroups.v1 && hasItem(mount->superOptions, "memory")) {
+      version = 1;
+    }
+    if (version == 0) continue;
+    const std::vector<std::string>& cgroup = version == 2 ? *cgroups.v2 : *cgroups.v1;
+    const std::optional<std::vector<std::string>> mountRoot = mountPathIn(mount->root);
+    std::optional<std::vector<std::string>> directory = mountPathIn(mount->mountPoint);
+    if (!mountRoot || !directory || mountRoot->size() > cgroup.size() ||
+        !std::equal(mountRoot->begin(), mountRoot->end(), cgroup.begin())) {
+      continue;
+    }
+    for (std::size_t i = mountRoot->size();; ++i) {
+      const std::string path = joinedPath(*directory);
+      if (listed.count({root + path, version}) == 0) {
+        fail("below the bound, a directory not listed: v" + std::to_string(version) + " " + path);
+      }
+      if (i == cgroup.size()) break;
+      directory->push_back(cgroup[i]);
+    }
+  }
+}
+
 void check(const std::string& root) {
-  std::map<std::string, int> listed;  // root + path, and its version
+  listing listed;
   const std::vector<cgroupDirectory> directories =
       memoryCgroupDirectories(root + "/proc/self/cgroup", root + "/proc/self/mountinfo");
   if (directories.size() > kMaxCgroupDirectories) fail("listed beyond the bound");
+  // Each limit the listed directories' files give: its source and room, and
+  // how many times it is due.
+  std::map<std::pair<std::string, std::uint64_t>, int> due;
   for (const cgroupDirectory& d : directories) {
     if (!plainAbsolute(d.path)) fail("listed a path that leaves its root: " + d.path);
     if (d.version != 1 && d.version != 2) fail("listed an unknown version");
     if (!listed.emplace(root + d.path, d.version).second) fail("listed twice: " + d.path);
+    if (const std::optional<expectedRoom> room = expectedFor(root + d.path, d.version)) {
+      ++due[{room->words + root + d.path, room->room}];
+    }
   }
+  if (directories.size() < kMaxCgroupDirectories) checkComplete(root, listed);
   const std::string memAvailable = "MemAvailable in ";
-  std::size_t cgroupLimits = 0;
   for (const memoryLimit& limit : memoryLimitsNow(root)) {
     if (limit.source.rfind(memAvailable, 0) == 0) {
       if (limit.source != memAvailable + root + "/proc/meminfo") fail("meminfo: " + limit.source);
@@ -186,7 +279,6 @@ void check(const std::string& root) {
       }
       continue;
     }
-    ++cgroupLimits;
     std::string words;
     for (const char* w : {kLimitWords, kHighWords, kHierarchicalWords}) {
       if (limit.source.rfind(w, 0) == 0) words = w;
@@ -196,15 +288,19 @@ void check(const std::string& root) {
     if (directory.rfind(root, 0) != 0 || !plainAbsolute(directory.substr(root.size()))) {
       fail("a limit from outside the root: " + directory);
     }
-    const auto version = listed.find(directory);
-    if (version == listed.end()) fail("a limit from a directory not listed: " + directory);
-    const std::optional<expectedRoom> expected = expectedFor(directory, version->second);
-    if (!expected || expected->room != limit.room || expected->words != words) {
+    if (listed.count({directory, 1}) == 0 && listed.count({directory, 2}) == 0) {
+      fail("a limit from a directory not listed: " + directory);
+    }
+    const auto owed = due.find({limit.source, limit.room});
+    if (owed == due.end() || owed->second == 0) {
       fail("the files of " + directory + " do not give " + std::to_string(limit.room) + " by " +
            words);
     }
+    --owed->second;
   }
-  if (cgroupLimits > directories.size()) fail("more cgroup limits than directories");
+  for (const auto& [limit, count] : due) {
+    if (count != 0) fail("a limit the files give is missing: " + limit.first);
+  }
 }
 
 }  // namespace
