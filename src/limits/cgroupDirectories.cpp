@@ -15,10 +15,9 @@ namespace {
 using components = std::vector<std::string>;
 
 bool hasOption(std::string_view options, std::string_view wanted) {
-  for (std::string_view option : splitAt(options, ',')) {
-    if (option == wanted) return true;
-  }
-  return false;
+  const std::vector<std::string_view> each = splitAt(options, ',');
+  return std::any_of(each.begin(), each.end(),
+                     [wanted](std::string_view option) { return option == wanted; });
 }
 
 // A mountinfo path field (mount root or mount point): escapes decoded, then
