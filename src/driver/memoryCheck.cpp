@@ -4,6 +4,7 @@
 
 #include "memory/elementBytes.h"
 #include "memory/physicalMemory.h"
+#include "memory/systemLimits.h"
 
 std::uint64_t runBytesNeeded(std::int32_t n) {
   return 2 * std::uint64_t{elementBytes(n)} + kRunMarginBytes;
@@ -14,7 +15,7 @@ std::vector<memoryLimit> machineMemoryLimits() {
   if (const std::uint64_t physical = physicalMemoryBytes(); physical != 0) {
     limits.push_back({physical, "physical memory"});
   }
-  for (memoryLimit& limit : memoryLimitsNow()) {
+  for (memoryLimit& limit : systemMemoryLimits()) {
     limits.push_back(std::move(limit));
   }
   return limits;

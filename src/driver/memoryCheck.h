@@ -20,8 +20,10 @@ inline constexpr std::uint64_t kRunMarginBytes = std::uint64_t{256} << 20;
 std::uint64_t runBytesNeeded(std::int32_t n);
 
 // The machine's limits, in the order they are checked: physical memory
-// (physicalMemoryBytes, left out where unknown), then memoryLimitsNow()
-// (MemAvailable, then each enclosing cgroup). Cost: a handful of small reads.
+// (physicalMemoryBytes, left out where unknown), then the platform's own
+// (systemMemoryLimits: on Linux MemAvailable, then each enclosing cgroup;
+// on Windows available physical memory, commit left and the job object's
+// limits). Cost: a handful of small reads or calls.
 std::vector<memoryLimit> machineMemoryLimits();
 
 // The first of `limits` that leaves less than `needed` bytes; a limit of

@@ -7,6 +7,7 @@
 
 #include "input/fillRandom.h"
 #include "input/randSequence.h"
+#include "input/randState.h"
 #include "input/temperatureRange.h"
 
 namespace {
@@ -158,13 +159,23 @@ struct Candidate {
 
 class FillMatchesRand : public testing::TestWithParam<Candidate> {};
 
+// Where the C library has no setstate (Windows), the self-test has no
+// private copy of the generator to run on, and refuses every candidate.
+bool privateGeneratorAvailable() {
+  randStateBuffer probe;
+  char* const callers = swapRandState(probe.state());
+  if (callers == nullptr) return false;
+  swapRandState(callers);
+  return true;
+}
+
 TEST_P(FillMatchesRand, JudgesTheCandidateAndLeavesTheCallersGeneratorAlone) {
   std::srand(31337);
   (void)std::rand();
   const RandDraw expected = drawWithRand(40);
   std::srand(31337);
   (void)std::rand();
-  EXPECT_EQ(fillMatchesRand(GetParam().fill), GetParam().matches);
+  EXPECT_EQ(fillMatchesRand(GetParam().fill), GetParam().matches && privateGeneratorAvailable());
   EXPECT_EQ(drawWithRand(40).values, expected.values);
 }
 

@@ -33,19 +33,19 @@ TEST(AllocateBlock, LargeBlocksAreHugePageAlignedAndWritable) {
   const std::size_t bytes = 3 * kHugePageBytes + 12;
   auto* block = static_cast<unsigned char*>(allocateBlock(bytes));
   ASSERT_NE(block, nullptr);
-#if !defined(SPANS_NO_HUGE_PAGES)
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePageBytes, 0u);
-#endif
+  if (kHugePageBlocks) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePageBytes, 0u);
+  }
   std::memset(block, 0xAB, bytes);
   EXPECT_EQ(block[bytes - 1], 0xAB);
-  std::free(block);
+  releaseBlock(block);
 }
 
 TEST(AllocateBlock, AnEmptyBlockIsNotAFailure) {
   // Callers read nullptr as "out of memory"; malloc(0) may return it.
   void* empty = allocateBlock(0);
   EXPECT_NE(empty, nullptr);
-  std::free(empty);
+  releaseBlock(empty);
 }
 
 TEST(AllocateBlock, ImpossibleSizeFailsWithNullptr) {
@@ -73,7 +73,7 @@ TEST_P(AllocateBlockSize, IsWritableUpToItsLastByte) {
   block[0] = 1;
   block[bytes - 1] = 2;  // under AddressSanitizer, a short block fails here
   EXPECT_EQ(block[bytes - 1], 2);
-  std::free(block);
+  releaseBlock(block);
 }
 
 INSTANTIATE_TEST_SUITE_P(HugePages, AllocateBlockSize, testing::Values(1, 2, 3, 5, 8, 33));
@@ -203,7 +203,7 @@ TEST(CommitBlock, BacksTheLastPageOfAMallocBlock) {
   for (std::size_t p = 0; p < resident->size(); ++p) {
     EXPECT_TRUE((*resident)[p]) << "page " << p << " of " << resident->size();
   }
-  std::free(block);
+  releaseBlock(block);
 }
 #endif
 
@@ -238,6 +238,13 @@ TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
     _exit(0);
   };
   EXPECT_EXIT(commitWithoutThreads(), testing::ExitedWithCode(0), "");
+}
+#else
+// The commit's page-by-page tests above need Linux's fresh anonymous
+// mappings without huge pages and mincore to read residency.
+TEST(CommitBlock, BacksEveryPage) {
+  GTEST_SKIP() << "no mmap with MADV_NOHUGEPAGE and mincore here: the commit's residency "
+                  "tests run on Linux only";
 }
 #endif
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cstddef>
 #include <cstdlib>
 
-#include "sanitizers.h"
+#include "address_space.h"
+#include "memory/bigBlock.h"
 #include "stack/stackF.h"
 
 // The record's layout is part of the module's interface.
@@ -19,8 +19,8 @@ class StackTest : public testing::Test {
  protected:
   void TearDown() override {
     if (s != nullptr) {
-      std::free(s->data);
-      std::free(s);
+      releaseBlock(s->data);
+      releaseBlock(s);
     }
   }
   stackPtr s = nullptr;
@@ -106,8 +106,7 @@ TEST_F(StackDeathTest, PopAfterEmptyingExitsWithStatus3) {
 TEST(StackAllocationDeathTest, UnallocatableBlockExitsWithStatus1) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   auto capAndInit = [] {
-    const rlimit cap{rlim_t{1} << 30, rlim_t{1} << 30};
-    setrlimit(RLIMIT_AS, &cap);
+    capAddressSpace(std::size_t{1} << 30);  // far less than the 8 GiB block
     stackInit(2147483647);
   };
   EXPECT_EXIT(capAndInit(), testing::ExitedWithCode(1),

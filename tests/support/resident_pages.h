@@ -1,12 +1,19 @@
 #pragma once
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+
+#if defined(_POSIX_VERSION)
+#include <sys/mman.h>
+
+// Why page residency cannot be read here, or nullptr. For GTEST_SKIP.
+inline const char* residentPagesUnsupported() { return nullptr; }
 
 // Whether each page holding a byte of [begin, begin + bytes) is resident,
 // first page first (mincore). The range need not be page aligned: its first
@@ -22,6 +29,15 @@ inline std::optional<std::vector<bool>> residentPages(const void* begin, std::si
   for (unsigned char f : flags) resident.push_back((f & 1u) != 0);
   return resident;
 }
+
+#else
+inline const char* residentPagesUnsupported() {
+  return "no mincore here: which pages are resident cannot be read";
+}
+inline std::optional<std::vector<bool>> residentPages(const void*, std::size_t) {
+  return std::nullopt;
+}
+#endif
 
 // How many pages of residentPages(begin, bytes) are resident; nothing where
 // mincore fails.

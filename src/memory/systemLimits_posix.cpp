@@ -1,0 +1,3 @@
+#include "memory/systemLimits.h"
+
+std::vector<memoryLimit> systemMemoryLimits() { return memoryLimitsNow(); }

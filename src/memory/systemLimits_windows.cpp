@@ -1,0 +1,6 @@
+#include "memory/systemLimits.h"
+#include "memory/windowsMemory.h"
+
+std::vector<memoryLimit> systemMemoryLimits() {
+  return windowsMemoryLimits(readWindowsMemoryFigures());
+}
