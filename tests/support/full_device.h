@@ -3,9 +3,9 @@
 #include <cstdio>
 
 // Why no stream that always fails to write can be had here, or nullptr
-// where /dev/full is one: every write to it fails with ENOSPC. Windows has
-// none, and wine hands the name to the host as a file it may write to.
-// For GTEST_SKIP.
+// where /dev/full is one: a byte written to it and flushed fails. Windows
+// has no such device, and there "/dev/full" names at most an ordinary file
+// (wine hands it to the host's device, whose writes fail). For GTEST_SKIP.
 inline const char* fullDeviceUnsupported() {
   std::FILE* const full = std::fopen("/dev/full", "w");
   if (full == nullptr) return "no /dev/full on this system";
