@@ -20,12 +20,7 @@
 #include "resident_pages.h"
 #include "sanitizers.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <thread>
-#endif
 
 namespace {
 
@@ -83,27 +78,24 @@ TEST(BlockAvailable, SaysWhetherABlockCanBeHadWithoutKeepingIt) {
   EXPECT_FALSE(blockAvailable(SIZE_MAX - 1));
 }
 
-#if defined(__linux__)
-const std::size_t kPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+const std::size_t kPage = systemPageBytes();
 
-// A fresh anonymous mapping that the kernel may not back with huge pages,
-// so that residency is per 4 KiB page and a commit that skips pages shows.
+// A fresh block that the system may not back with huge pages, so that
+// residency is per 4 KiB page and a commit that skips pages shows.
 class SmallPageBlock : public testing::Test {
  protected:
   void SetUp() override {
-    block = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(block, MAP_FAILED);
-    ASSERT_EQ(madvise(block, kBytes, MADV_NOHUGEPAGE), 0);
+    if (const char* why = residentPagesUnsupported()) GTEST_SKIP() << why;
+    block = freshSmallPageBlock(kBytes);
+    ASSERT_NE(block, nullptr);
     if (!SPANS_UNDER_ASAN) {
       ASSERT_EQ(residentPageCount(block, kBytes), std::optional<std::size_t>(0)) << "not fresh";
     }
   }
-  void TearDown() override {
-    if (block != MAP_FAILED) munmap(block, kBytes);
-  }
+  void TearDown() override { releaseFreshBlock(block, kBytes); }
   // Not a whole number of huge pages: the last slice is a partial one.
   static constexpr std::size_t kBytes = 9 * kHugePageBytes + 5 * 4096;
-  void* block = MAP_FAILED;
+  void* block = nullptr;
 };
 
 class CommitBlock : public SmallPageBlock, public testing::WithParamInterface<unsigned> {};
@@ -239,14 +231,6 @@ TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
   };
   EXPECT_EXIT(commitWithoutThreads(), testing::ExitedWithCode(0), "");
 }
-#else
-// The commit's page-by-page tests above need Linux's fresh anonymous
-// mappings without huge pages and mincore to read residency.
-TEST(CommitBlock, BacksEveryPage) {
-  GTEST_SKIP() << "no mmap with MADV_NOHUGEPAGE and mincore here: the commit's residency "
-                  "tests run on Linux only";
-}
-#endif
 
 #if defined(__linux__)
 // Installed memory, not free memory: MemTotal, which the kernel reports in
