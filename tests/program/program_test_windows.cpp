@@ -54,8 +54,20 @@ std::string withoutCarriageReturns(std::string text) {
 
 HANDLE inheritableFile(const std::string& path) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Whether a write to `path` fails: under wine "/dev/full" is the host's
+// device, whose every write fails; on Windows it names no device.
+bool writesFail(const char* path) {
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL wrote = WriteFile(file, "x", 1, &written, nullptr);
+  CloseHandle(file);
+  return !wrote;
 }
 
 std::string scratchFile(const char* prefix) {
@@ -69,10 +81,11 @@ std::string scratchFile(const char* prefix) {
 // Runs the program with no arguments, its standard output and error
 // captured. With a job, the program is placed in it before it runs a single
 // instruction of its own. Ended after `timeoutMs`, which counts as not ran.
-Outcome runProgram(HANDLE job, DWORD timeoutMs) {
+// Standard output to `stdoutPath` instead, where given.
+Outcome runProgram(HANDLE job, DWORD timeoutMs, const char* stdoutPath = nullptr) {
   const std::string outPath = scratchFile("spo");
   const std::string errPath = scratchFile("spe");
-  HANDLE out = inheritableFile(outPath);
+  HANDLE out = inheritableFile(stdoutPath != nullptr ? stdoutPath : outPath);
   HANDLE err = inheritableFile(errPath);
   Outcome outcome;
   STARTUPINFOA startup{};
@@ -254,6 +267,17 @@ TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(shortfall->source))) << run.err;
   EXPECT_LT(run.seconds, 10.0);
+  std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
+}
+
+TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
+  if (const auto shortfall = machineShortfall()) GTEST_SKIP() << why(*shortfall);
+  if (!writesFail("/dev/full")) GTEST_SKIP() << "no device here whose every write fails";
+  checked("enough memory; standard output on /dev/full");
+  const Outcome run = runProgram(nullptr, 10 * 60 * 1000, "/dev/full");
+  ASSERT_TRUE(run.ran) << "the program did not end within 10 minutes";
+  EXPECT_EQ(run.status, 1u);
+  EXPECT_EQ(run.err, "temperature-spans: cannot write the report: No space left on device\n");
   std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
 }
 
