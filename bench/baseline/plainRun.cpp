@@ -3,6 +3,7 @@
 // phases, ordinary pages, default stdio buffering. It shares no code with
 // the program on purpose.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,21 @@ struct stackRec {
   std::int32_t n;
 };
 
-double secondsBetween(const std::timespec& start, const std::timespec& end) {
+// timespec_get where the C library has it (TIME_UTC is its macro); the
+// Microsoft runtime MinGW links has not, and gets the same calendar clock.
+void readClock(timespec* now) {
+#if defined(TIME_UTC)
+  timespec_get(now, TIME_UTC);
+#else
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  now->tv_sec = static_cast<std::time_t>(ns / 1000000000);
+  now->tv_nsec = static_cast<long>(ns % 1000000000);
+#endif
+}
+
+double secondsBetween(const timespec& start, const timespec& end) {
   std::time_t sec = end.tv_sec - start.tv_sec;
   long nsec = end.tv_nsec - start.tv_nsec;
   if (nsec < 0) {
@@ -59,22 +74,22 @@ int main() {
   auto* arr = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(n) * 4));
   auto* result = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(n) * 4));
   if (arr == nullptr || result == nullptr) return 1;
-  std::timespec start{};
-  std::timespec end{};
+  timespec start{};
+  timespec end{};
 
-  std::timespec_get(&start, TIME_UTC);
+  readClock(&start);
   for (std::int32_t i = 0; i < n; ++i) arr[i] = std::rand() % 120 + 1;
-  std::timespec_get(&end, TIME_UTC);
+  readClock(&end);
   std::printf("Potrebno za ulaz: %lfs\n", secondsBetween(start, end));
 
-  std::timespec_get(&start, TIME_UTC);
+  readClock(&start);
   backwardScan(arr, n, result);
-  std::timespec_get(&end, TIME_UTC);
+  readClock(&end);
   std::printf("Neoptimizovano vrijeme: %lfs\n", secondsBetween(start, end));
 
-  std::timespec_get(&start, TIME_UTC);
+  readClock(&start);
   stackPass(arr, n, result);
-  std::timespec_get(&end, TIME_UTC);
+  readClock(&end);
   std::printf("Optimizovano vrijeme: %lfs\n", secondsBetween(start, end));
   return 0;
 }

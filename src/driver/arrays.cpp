@@ -1,6 +1,5 @@
 #include "driver/arrays.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "driver/memoryCheck.h"
@@ -43,6 +42,6 @@ arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& l
 }
 
 void releaseArrays(spanArrays arrays) {
-  std::free(arrays.result);
-  std::free(arrays.arr);
+  releaseBlock(arrays.result);
+  releaseBlock(arrays.arr);
 }

@@ -16,9 +16,9 @@ namespace {
 // line is written after the second. Returns reportPhase's error number.
 template <typename Phase>
 int measure(const char* format, std::FILE* out, Phase phase) {
-  const std::timespec start = wallClockNow();
+  const timespec start = wallClockNow();
   phase();
-  const std::timespec end = wallClockNow();
+  const timespec end = wallClockNow();
   return reportPhase(out, format, toDouble(deltaT(start, end)));
 }
 

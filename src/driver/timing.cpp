@@ -1,13 +1,7 @@
 #include "driver/timing.h"
 
-std::timespec wallClockNow() {
-  std::timespec now{};
-  (void)std::timespec_get(&now, TIME_UTC);
-  return now;
-}
-
-std::timespec deltaT(std::timespec start, std::timespec end) {
-  std::timespec elapsed{};
+timespec deltaT(timespec start, timespec end) {
+  timespec elapsed{};
   elapsed.tv_sec = end.tv_sec - start.tv_sec;
   elapsed.tv_nsec = end.tv_nsec - start.tv_nsec;
   if (elapsed.tv_nsec < 0) {
@@ -17,6 +11,6 @@ std::timespec deltaT(std::timespec start, std::timespec end) {
   return elapsed;
 }
 
-double toDouble(std::timespec t) {
+double toDouble(timespec t) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1000000000.0;
 }

@@ -1,16 +1,22 @@
 #pragma once
 
+// timespec is the C library's record (<time.h>): the C++ library of MinGW
+// has no std::timespec.
 #include <ctime>
 
-// Wall-clock time (timespec_get with TIME_UTC). A clock step during a phase
-// is not compensated: the run reports what the clock says, even a negative
+// Wall-clock time: timespec_get with TIME_UTC where the C library has it
+// (wallClock_timespec.cpp), the same calendar clock through
+// std::chrono::system_clock where it has not (wallClock_chrono.cpp: the
+// Microsoft runtime MinGW links). A clock step during a phase is not
+// compensated: the run reports what the clock says, even a negative
 // duration. The call's status is not examined; the value starts zeroed.
-std::timespec wallClockNow();
+// Cost: one clock reading.
+timespec wallClockNow();
 
 // The time from start to end, with at most one nanosecond borrow: for
 // normalised arguments the result has 0 <= tv_nsec < 1000000000, and a
 // negative tv_sec when end lies before start. Constant time.
-std::timespec deltaT(std::timespec start, std::timespec end);
+timespec deltaT(timespec start, timespec end);
 
 // t in seconds: tv_sec + tv_nsec / 1e9. Constant time.
-double toDouble(std::timespec t);
+double toDouble(timespec t);

@@ -39,7 +39,7 @@ bool fillMatchesRand(fillFunction candidate) {
   std::vector<std::int32_t> expected;
   randStateBuffer forCandidate;
   randStateBuffer forRand;
-  char* const callers = setstate(forCandidate.state());
+  char* const callers = swapRandState(forCandidate.state());
   if (callers == nullptr) {
     return false;
   }
@@ -49,13 +49,13 @@ bool fillMatchesRand(fillFunction candidate) {
     candidate(got.data() + got.size() - static_cast<std::size_t>(n), n);
     got.push_back(std::rand());  // a rand() call between fills continues the sequence
   }
-  setstate(forRand.state());
+  swapRandState(forRand.state());
   std::srand(20261220);
   for (std::int32_t n : lengths) {
     for (std::int32_t i = 0; i < n; ++i) expected.push_back(temperatureOf(std::rand()));
     expected.push_back(std::rand());
   }
-  setstate(callers);
+  swapRandState(callers);
   return got == expected;
 }
 

@@ -32,6 +32,8 @@ fillPath chosenFillPath();
 // where those calls would, over fills of several lengths split at awkward
 // places, checked against the real rand(). Runs on a private copy of the
 // generator: the caller's rand() continues as if nothing had happened.
+// False, with the candidate never run, where no private copy can be made
+// (no setstate: the Microsoft C runtime), so fillRandom calls rand() there.
 // Cost: a few thousand rand calls.
 using fillFunction = void (*)(std::int32_t* arr, std::int32_t n);
 bool fillMatchesRand(fillFunction candidate);

@@ -10,6 +10,9 @@
 // state buffer and returns the previous one, whose first word records the
 // position as 5 * rear + type, followed by the 31 state words of the type-3
 // generator that srand sets up. Anything else is refused, never guessed.
+// randState_posix.cpp has the POSIX calls; where the C library has no
+// setstate (Windows), randState_other.cpp refuses every loan, and fills take
+// the per-call path.
 
 // glibc's name for the 31-word generator; a position word is 5 * rear + type.
 inline constexpr std::int32_t kRandType = 3;
@@ -22,6 +25,12 @@ struct randStateBuffer {
   std::int32_t words[1 + kRandLag] = {kRandType};  // rear 0
   char* state() { return reinterpret_cast<char*>(words); }
 };
+
+// Points rand() at `state` (setstate) and returns the buffer it used
+// before; nullptr, with rand() left alone, where setstate refuses or the
+// C library has none. Precondition: `state` is a buffer setstate accepts
+// (a randStateBuffer or one it returned). Cost: one setstate.
+char* swapRandState(char* state);
 
 // The generator's state while a fill runs the sequence itself.
 struct randLoan {

@@ -1,15 +1,19 @@
 #include "limits/kernelFile.h"
 
-#if defined(__unix__)
-#include <fcntl.h>
+// POSIX by feature, not by name: macOS defines no __unix__, and MinGW has
+// a <unistd.h> without _POSIX_VERSION.
+#if __has_include(<unistd.h>)
 #include <unistd.h>
+#endif
+#if defined(_POSIX_VERSION)
+#include <fcntl.h>
 
 #include <cerrno>
 #include <utility>
 #endif
 
 std::optional<std::string> readKernelFile(const std::string& path) {
-#if defined(__unix__)
+#if defined(_POSIX_VERSION)
   if (path.find('\0') != std::string::npos) {
     return std::nullopt;
   }
@@ -34,7 +38,7 @@ std::optional<std::string> readKernelFile(const std::string& path) {
   close(fd);
   return text;
 #else
-  (void)path;
+  (void)path;  // no /proc, no cgroup files: nothing to read
   return std::nullopt;
 #endif
 }

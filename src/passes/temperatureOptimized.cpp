@@ -1,5 +1,4 @@
-#include <cstdlib>
-
+#include "memory/bigBlock.h"
 #include "passes/temperature.h"
 #include "stack/stackF.h"
 
@@ -15,6 +14,6 @@ void temperatureOptimized(const std::int32_t* __restrict arr, std::int32_t n,
     result[i] = s->top < 0 ? i : i - top(s) - 1;
     push(s, i);
   }
-  std::free(s->data);
-  std::free(s);
+  releaseBlock(s->data);
+  releaseBlock(s);
 }

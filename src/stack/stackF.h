@@ -29,10 +29,10 @@ using stackPtr = stack*;
 // had asks for. Precondition: n >= 0. Constant time.
 std::size_t stackBlockBytes(std::int32_t n);
 
-// Creates an empty stack (top == -1) of capacity n, its block of
-// stackBlockBytes(n) from allocateBlock. Precondition: n >= 0. The caller
-// owns the result and releases it with std::free, the block `data` first
-// and the record second. When the record or the block cannot be allocated,
+// Creates an empty stack (top == -1) of capacity n, its record and its
+// block of stackBlockBytes(n) from allocateBlock. Precondition: n >= 0. The
+// caller owns the result and releases it with releaseBlock (bigBlock.h),
+// the block `data` first and the record second. When the record or the block cannot be allocated,
 // prints "temperature-spans: cannot allocate the stack record|block:
 // <bytes> bytes" on standard error and ends the process with
 // kStackAllocationStatus.

@@ -1,7 +1,6 @@
 #include "driver/arrays.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +15,6 @@
 #include "held_arrays.h"
 #include "memory/bigBlock.h"
 #include "resident_pages.h"
-#include "sanitizers.h"
 
 namespace {
 
@@ -36,6 +34,7 @@ TEST(AllocateArrays, GivesTwoSeparateWritableArraysOfN) {
 }
 
 TEST(AllocateArrays, CommitsEveryPageOfBothArrays) {
+  if (const char* why = residentPagesUnsupported()) GTEST_SKIP() << why;
   // Large enough for fresh, huge-page-aligned blocks that nothing but the
   // commit can have backed.
   const std::size_t bytes = 5 * kHugePageBytes + 3 * 4096 + 8;

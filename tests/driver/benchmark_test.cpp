@@ -14,6 +14,7 @@
 #include "driver/exitStatus.h"
 #include "driver/memoryCheck.h"
 #include "flushed_text.h"
+#include "full_device.h"
 #include "input/temperatureRange.h"
 #include "one_second.h"
 #include "passes/temperature.h"
@@ -78,6 +79,7 @@ class RunEnds : public WholeRun, public testing::WithParamInterface<EndCase> {};
 TEST_P(RunEnds, GiveTheirStatusAndLine) {
   const EndCase& c = GetParam();
   if (c.reportToFull) {
+    if (const char* why = fullDeviceUnsupported()) GTEST_SKIP() << why;
     std::fclose(out);
     out = std::fopen("/dev/full", "w");
     if (out == nullptr) GTEST_SKIP() << "no /dev/full on this system";

@@ -15,6 +15,7 @@
 
 #include "driver/checksum.h"
 #include "flushed_text.h"
+#include "full_device.h"
 #include "held_arrays.h"
 #include "passes/temperature.h"
 #include "report_format.h"
@@ -205,6 +206,7 @@ class LostReport : public RunPhases, public testing::WithParamInterface<LostLine
  protected:
   void SetUp() override {
     RunPhases::SetUp();
+    if (const char* why = fullDeviceUnsupported()) GTEST_SKIP() << why;
     gFull = open("/dev/full", O_WRONLY);
     if (gFull < 0) GTEST_SKIP() << "no /dev/full on this system";
     // The report's own file, for reading back once its stream goes to /dev/full.

@@ -6,8 +6,8 @@
 
 namespace {
 
-std::timespec at(std::time_t sec, long nsec) {
-  std::timespec t{};
+timespec at(std::time_t sec, long nsec) {
+  timespec t{};
   t.tv_sec = sec;
   t.tv_nsec = nsec;
   return t;
@@ -15,8 +15,8 @@ std::timespec at(std::time_t sec, long nsec) {
 
 struct DeltaCase {
   const char* name;
-  std::timespec start;
-  std::timespec end;
+  timespec start;
+  timespec end;
   std::time_t sec;
   long nsec;
   double seconds;
@@ -36,7 +36,7 @@ class DeltaT : public testing::TestWithParam<DeltaCase> {};
 
 TEST_P(DeltaT, GivesTheNormalisedDifference) {
   const DeltaCase& c = GetParam();
-  const std::timespec d = deltaT(c.start, c.end);
+  const timespec d = deltaT(c.start, c.end);
   EXPECT_EQ(d.tv_sec, c.sec);
   EXPECT_EQ(d.tv_nsec, c.nsec);
   EXPECT_DOUBLE_EQ(toDouble(d), c.seconds);
@@ -56,7 +56,7 @@ TEST(ToDouble, AddsNanosecondsAsFractionsOfASecond) {
 TEST(WallClockNow, ReadsTheCalendarClock) {
   // A monotonic clock would count from boot, far from the calendar time.
   const std::time_t before = std::time(nullptr);
-  const std::timespec now = wallClockNow();
+  const timespec now = wallClockNow();
   const std::time_t after = std::time(nullptr);
   EXPECT_GE(now.tv_sec, before - 1);
   EXPECT_LE(now.tv_sec, after + 1);

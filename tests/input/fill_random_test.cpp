@@ -7,6 +7,7 @@
 
 #include "input/fillRandom.h"
 #include "input/randSequence.h"
+#include "input/randState.h"
 #include "input/temperatureRange.h"
 
 namespace {
@@ -118,11 +119,24 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, FillRandomPath,
                            return testInfo.param == fillPath::fromState ? "FromState" : "PerCall";
                          });
 
-TEST(FillRandom, TakesTheFastPathOnThisPlatform) {
+// Where the C library has no setstate (Windows), the self-test has no
+// private copy of the generator to run on, and refuses every candidate.
+bool privateGeneratorAvailable() {
+  randStateBuffer probe;
+  char* const callers = swapRandState(probe.state());
+  if (callers == nullptr) return false;
+  swapRandState(callers);
+  return true;
+}
+
+TEST(FillRandom, TakesTheFastPathWhereThePlatformAllows) {
 #if defined(__GLIBC__)
   EXPECT_EQ(chosenFillPath(), fillPath::fromState);
 #else
-  GTEST_SKIP() << "the generator's state is only read on glibc";
+  if (privateGeneratorAvailable()) {
+    GTEST_SKIP() << "the generator's state is only known on glibc";
+  }
+  EXPECT_EQ(chosenFillPath(), fillPath::perCall) << "no setstate, yet the self-test passed";
 #endif
 }
 
@@ -164,7 +178,7 @@ TEST_P(FillMatchesRand, JudgesTheCandidateAndLeavesTheCallersGeneratorAlone) {
   const RandDraw expected = drawWithRand(40);
   std::srand(31337);
   (void)std::rand();
-  EXPECT_EQ(fillMatchesRand(GetParam().fill), GetParam().matches);
+  EXPECT_EQ(fillMatchesRand(GetParam().fill), GetParam().matches && privateGeneratorAvailable());
   EXPECT_EQ(drawWithRand(40).values, expected.values);
 }
 

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -16,6 +14,7 @@
 #include "fixture_files.h"
 #include "limits/kernelFile.h"
 #include "limits/memoryRoom.h"
+#include "posix_files.h"
 
 namespace {
 
@@ -23,11 +22,14 @@ namespace {
 class Fixtures : public testing::Test {
  protected:
   void SetUp() override {
+    if (const char* why = posixFilesUnsupported()) GTEST_SKIP() << why;
     char pattern[] = "/tmp/spans-room-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root = pattern;
   }
-  void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
+  void TearDown() override {
+    if (!root.empty()) std::system(("rm -rf '" + root + "'").c_str());
+  }
 
   std::string write(const std::string& relative, const std::string& text) {
     return writeBelow(root, relative, text);
@@ -177,6 +179,7 @@ class MemoryLimitsNow : public Fixtures {
  protected:
   void SetUp() override {
     Fixtures::SetUp();
+    if (IsSkipped()) return;
     write("proc/meminfo", "MemTotal: 24680668 kB\nMemAvailable: 20971520 kB\n");
     write("proc/self/cgroup", "4:memory:/jobs/7\n1:cpu:/\n0::/work/run\n");
     write("proc/self/mountinfo",

@@ -18,12 +18,7 @@
 #include "resident_pages.h"
 #include "sanitizers.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <thread>
-#endif
 
 namespace {
 
@@ -31,19 +26,19 @@ TEST(AllocateBlock, LargeBlocksAreHugePageAlignedAndWritable) {
   const std::size_t bytes = 3 * kHugePageBytes + 12;
   auto* block = static_cast<unsigned char*>(allocateBlock(bytes));
   ASSERT_NE(block, nullptr);
-#if !defined(SPANS_NO_HUGE_PAGES)
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePageBytes, 0u);
-#endif
+  if (kHugePageBlocks) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePageBytes, 0u);
+  }
   std::memset(block, 0xAB, bytes);
   EXPECT_EQ(block[bytes - 1], 0xAB);
-  std::free(block);
+  releaseBlock(block);
 }
 
 TEST(AllocateBlock, AnEmptyBlockIsNotAFailure) {
   // Callers read nullptr as "out of memory"; malloc(0) may return it.
   void* empty = allocateBlock(0);
   EXPECT_NE(empty, nullptr);
-  std::free(empty);
+  releaseBlock(empty);
 }
 
 TEST(AllocateBlock, ImpossibleSizeFailsWithNullptr) {
@@ -71,7 +66,7 @@ TEST_P(AllocateBlockSize, IsWritableUpToItsLastByte) {
   block[0] = 1;
   block[bytes - 1] = 2;  // under AddressSanitizer, a short block fails here
   EXPECT_EQ(block[bytes - 1], 2);
-  std::free(block);
+  releaseBlock(block);
 }
 
 INSTANTIATE_TEST_SUITE_P(HugePages, AllocateBlockSize, testing::Values(1, 2, 3, 5, 8, 33));
@@ -81,27 +76,24 @@ TEST(BlockAvailable, SaysWhetherABlockCanBeHadWithoutKeepingIt) {
   EXPECT_FALSE(blockAvailable(SIZE_MAX - 1));
 }
 
-#if defined(__linux__)
-const std::size_t kPage = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+const std::size_t kPage = systemPageBytes();
 
-// A fresh anonymous mapping that the kernel may not back with huge pages,
-// so that residency is per 4 KiB page and a commit that skips pages shows.
+// A fresh block that the system may not back with huge pages, so that
+// residency is per 4 KiB page and a commit that skips pages shows.
 class SmallPageBlock : public testing::Test {
  protected:
   void SetUp() override {
-    block = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(block, MAP_FAILED);
-    ASSERT_EQ(madvise(block, kBytes, MADV_NOHUGEPAGE), 0);
+    if (const char* why = residentPagesUnsupported()) GTEST_SKIP() << why;
+    block = freshSmallPageBlock(kBytes);
+    ASSERT_NE(block, nullptr);
     if (!SPANS_UNDER_ASAN) {
       ASSERT_EQ(residentPageCount(block, kBytes), std::optional<std::size_t>(0)) << "not fresh";
     }
   }
-  void TearDown() override {
-    if (block != MAP_FAILED) munmap(block, kBytes);
-  }
+  void TearDown() override { releaseFreshBlock(block, kBytes); }
   // Not a whole number of huge pages: the last slice is a partial one.
   static constexpr std::size_t kBytes = 9 * kHugePageBytes + 5 * 4096;
-  void* block = MAP_FAILED;
+  void* block = nullptr;
 };
 
 class CommitBlock : public SmallPageBlock, public testing::WithParamInterface<unsigned> {};
@@ -201,7 +193,7 @@ TEST(CommitBlock, BacksTheLastPageOfAMallocBlock) {
   for (std::size_t p = 0; p < resident->size(); ++p) {
     EXPECT_TRUE((*resident)[p]) << "page " << p << " of " << resident->size();
   }
-  std::free(block);
+  releaseBlock(block);
 }
 #endif
 
@@ -237,6 +229,5 @@ TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
   };
   EXPECT_EXIT(commitWithoutThreads(), testing::ExitedWithCode(0), "");
 }
-#endif
 
 }  // namespace

@@ -16,10 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/benchmark.h"
-#include "driver/memoryCheck.h"
 #include "file_text.h"
-#include "limits/machineLimits.h"
+#include "full_size_need.h"
 #include "meminfo.h"
 #include "report_format.h"
 
@@ -83,23 +81,6 @@ Outcome runProgram(const Launch& launch) {
 std::string describe(int waitStatus) {
   if (WIFSIGNALED(waitStatus)) return "ended by signal " + std::to_string(WTERMSIG(waitStatus));
   return "exited with " + std::to_string(WEXITSTATUS(waitStatus));
-}
-
-// What a full-size run asks for, by the program's own count.
-const std::uint64_t kFullSizeNeed = runBytesNeeded(kElementCount);
-
-// The limit that stops a full-size run on this machine now, or nothing: the
-// program's own readers and decision, so that the test expects what the
-// program sees wherever it runs (a container's mounts, a cgroup namespace,
-// v1 or v2). The readers themselves are held to fixture trees by the unit
-// tests and the fuzz target.
-std::optional<memoryLimit> fullSizeShortfall() {
-  return memoryShortfall(kFullSizeNeed, machineMemoryLimits());
-}
-
-std::string why(const memoryLimit& shortfall) {
-  return "a full-size run needs " + std::to_string(kFullSizeNeed) + " bytes; " + shortfall.source +
-         " leaves " + std::to_string(shortfall.room);
 }
 
 // Which case a test checked, in its output.

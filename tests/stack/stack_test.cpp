@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "address_space.h"
-#include "sanitizers.h"
+#include "memory/bigBlock.h"
 #include "stack/stackF.h"
 
 // The record's layout is part of the module's interface.
@@ -19,8 +19,8 @@ class StackTest : public testing::Test {
  protected:
   void TearDown() override {
     if (s != nullptr) {
-      std::free(s->data);
-      std::free(s);
+      releaseBlock(s->data);
+      releaseBlock(s);
     }
   }
   stackPtr s = nullptr;
@@ -106,7 +106,7 @@ TEST_F(StackDeathTest, PopAfterEmptyingExitsWithStatus3) {
 TEST(StackAllocationDeathTest, UnallocatableBlockExitsWithStatus1) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   auto capAndInit = [] {
-    capAddressSpace(std::size_t{1} << 30);
+    capAddressSpace(std::size_t{1} << 30);  // far less than the 8 GiB block
     stackInit(2147483647);
   };
   EXPECT_EXIT(capAndInit(), testing::ExitedWithCode(1),

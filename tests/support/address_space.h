@@ -1,9 +1,18 @@
 #pragma once
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstddef>
+#include <cstdlib>
+
+#include "sanitizers.h"
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+
+#if defined(_POSIX_VERSION)
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <fstream>
 
 // Caps the address space of the calling process at what it holds now plus
@@ -18,4 +27,44 @@ inline void capAddressSpace(std::size_t spare) {
       static_cast<rlim_t>(pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + spare);
   const rlimit limit{cap, cap};
   if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
+}
+
+// Whether a cap set by capAddressSpace stops allocations here: a child caps
+// itself at 64 MiB to spare and must then fail to allocate 256 MiB. Under
+// an emulator such as qemu-user the cap is the emulator's own, not the
+// guest's: the allocation succeeds, or the emulator dies. Checked once.
+inline bool addressSpaceCapHolds() {
+  static const bool holds = [] {
+    const pid_t child = fork();
+    if (child == 0) {
+      capAddressSpace(std::size_t{64} << 20);
+      void* const block = std::malloc(std::size_t{256} << 20);
+      _exit(block == nullptr ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+  }();
+  return holds;
+}
+#else
+// No address-space cap on this system; never called, as
+// addressSpaceCapUnsupported() says so first.
+inline void capAddressSpace(std::size_t) { std::_Exit(10); }
+inline bool addressSpaceCapHolds() { return false; }
+#endif
+
+// Why a test that caps the address space cannot run here, or nullptr where
+// it can. Decided by what the system does, not by its name. For GTEST_SKIP.
+inline const char* addressSpaceCapUnsupported() {
+  if (const char* why = sanitizerBlocksAddressSpaceCap()) return why;
+#if !defined(_POSIX_VERSION)
+  return "no address-space cap here (setrlimit RLIMIT_AS is POSIX)";
+#else
+  if (!addressSpaceCapHolds()) {
+    return "an address-space cap does not hold here (a child capped at 64 MiB to spare could "
+           "still allocate 256 MiB, as under an emulator)";
+  }
+  return nullptr;
+#endif
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include "posix_files.h"
 
 // Writes `text` (any bytes) to root + "/" + relative, making every
 // directory between as needed, and gives that path. `relative` must not

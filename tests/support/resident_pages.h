@@ -1,34 +1,120 @@
 #pragma once
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#endif
+
+#if defined(_POSIX_VERSION)
+#include <sys/mman.h>
+#elif defined(_WIN32)
+#include <windows.h>
+// psapi.h needs the types windows.h declares first.
+#include <psapi.h>
+#endif
+
+// Which pages of a block are resident, read from the system (mincore on
+// POSIX, QueryWorkingSetEx on Windows), and fresh blocks none of whose pages
+// are, for tests that check what a commit backs.
+
+// Why page residency cannot be read here, or nullptr. For GTEST_SKIP.
+inline const char* residentPagesUnsupported() {
+#if defined(_POSIX_VERSION) || defined(_WIN32)
+  return nullptr;
+#else
+  return "neither mincore nor QueryWorkingSetEx here: which pages are resident cannot be read";
+#endif
+}
+
+// The system's page size.
+inline std::size_t systemPageBytes() {
+#if defined(_POSIX_VERSION)
+  return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#elif defined(_WIN32)
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwPageSize;
+#else
+  return 4096;
+#endif
+}
+
 // Whether each page holding a byte of [begin, begin + bytes) is resident,
-// first page first (mincore). The range need not be page aligned: its first
-// and last pages count whole. Nothing where mincore fails, which callers
+// first page first. The range need not be page aligned: its first and last
+// pages count whole. Nothing where the system call fails, which callers
 // treat as a failure, never as "no page resident".
 inline std::optional<std::vector<bool>> residentPages(const void* begin, std::size_t bytes) {
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t page = systemPageBytes();
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(begin) / page * page;
   const std::size_t length = reinterpret_cast<std::uintptr_t>(begin) + bytes - start;
-  std::vector<unsigned char> flags((length + page - 1) / page);
-  if (mincore(reinterpret_cast<void*>(start), length, flags.data()) != 0) return std::nullopt;
+  const std::size_t pages = (length + page - 1) / page;
   std::vector<bool> resident;
+#if defined(_POSIX_VERSION)
+  std::vector<unsigned char> flags(pages);
+  if (mincore(reinterpret_cast<void*>(start), length, flags.data()) != 0) return std::nullopt;
   for (unsigned char f : flags) resident.push_back((f & 1u) != 0);
+#elif defined(_WIN32)
+  std::vector<PSAPI_WORKING_SET_EX_INFORMATION> info(pages);
+  for (std::size_t p = 0; p < pages; ++p) {
+    info[p].VirtualAddress = reinterpret_cast<void*>(start + p * page);
+  }
+  if (!QueryWorkingSetEx(GetCurrentProcess(), info.data(),
+                         static_cast<DWORD>(pages * sizeof info[0]))) {
+    return std::nullopt;
+  }
+  for (const auto& i : info) resident.push_back(i.VirtualAttributes.Valid != 0);
+#else
+  (void)pages;
+  return std::nullopt;
+#endif
   return resident;
 }
 
 // How many pages of residentPages(begin, bytes) are resident; nothing where
-// mincore fails.
+// the system call fails.
 inline std::optional<std::size_t> residentPageCount(const void* begin, std::size_t bytes) {
   const std::optional<std::vector<bool>> resident = residentPages(begin, bytes);
   if (!resident) return std::nullopt;
   std::size_t count = 0;
   for (bool r : *resident) count += r ? 1 : 0;
   return count;
+}
+
+// A fresh block of `bytes` that the system backs page by page, never with
+// huge pages, so that residency is per small page and a commit that skips
+// pages shows: an anonymous mapping advised MADV_NOHUGEPAGE where the
+// system has the advice, a VirtualAlloc block on Windows. Nullptr where it
+// cannot be had. Release it with releaseFreshBlock.
+inline void* freshSmallPageBlock(std::size_t bytes) {
+#if defined(_POSIX_VERSION)
+  void* const block =
+      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return nullptr;
+#if defined(MADV_NOHUGEPAGE)
+  if (madvise(block, bytes, MADV_NOHUGEPAGE) != 0) {
+    munmap(block, bytes);
+    return nullptr;
+  }
+#endif
+  return block;
+#elif defined(_WIN32)
+  return VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+#else
+  (void)bytes;
+  return nullptr;
+#endif
+}
+
+inline void releaseFreshBlock(void* block, std::size_t bytes) {
+  if (block == nullptr) return;
+#if defined(_POSIX_VERSION)
+  munmap(block, bytes);
+#elif defined(_WIN32)
+  (void)bytes;
+  VirtualFree(block, 0, MEM_RELEASE);
+#endif
 }

@@ -25,8 +25,9 @@
 #endif
 
 // Why a test that caps the address space cannot run in this build, or
-// nullptr where it can. For GTEST_SKIP.
-inline const char* addressSpaceCapUnsupported() {
+// nullptr where the sanitizers allow it (address_space.h asks the system
+// too). For GTEST_SKIP.
+inline const char* sanitizerBlocksAddressSpaceCap() {
   if (SPANS_UNDER_ASAN) {
     return "AddressSanitizer reserves terabytes of shadow memory, beyond any address-space cap";
   }

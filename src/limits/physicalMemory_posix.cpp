@@ -1,11 +1,9 @@
+#include <unistd.h>
+
 #include "limits/physicalMemory.h"
 
-#if defined(__unix__)
-#include <unistd.h>
-#endif
-
 std::uint64_t physicalMemoryBytes() {
-#if defined(__unix__) && defined(_SC_PHYS_PAGES)
+#if defined(_SC_PHYS_PAGES)
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long page = sysconf(_SC_PAGESIZE);
   if (pages > 0 && page > 0) {

@@ -1,6 +1,6 @@
-#include "input/randState.h"
-
 #include <cstdlib>
+
+#include "input/randState.h"
 
 namespace {
 
@@ -15,6 +15,8 @@ randStateBuffer parking;
 int wordOf(int rear, int j) { return 1 + (rear + kRandShortLag + j) % kRandLag; }
 
 }  // namespace
+
+char* swapRandState(char* state) { return setstate(state); }
 
 bool borrowRandState(randLoan& loan, randHistory& history) {
   parking = randStateBuffer{};

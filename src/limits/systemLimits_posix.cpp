@@ -1,0 +1,5 @@
+#include "limits/systemLimits.h"
+
+#include "limits/memoryRoom.h"
+
+std::vector<memoryLimit> systemMemoryLimits() { return memoryLimitsNow(); }

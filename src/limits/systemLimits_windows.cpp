@@ -1,0 +1,6 @@
+#include "limits/systemLimits.h"
+#include "limits/windowsMemory.h"
+
+std::vector<memoryLimit> systemMemoryLimits() {
+  return windowsMemoryLimits(readWindowsMemoryFigures());
+}

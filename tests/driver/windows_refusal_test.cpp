@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/benchmark.h"
+#include "driver/memoryCheck.h"
+#include "limits/machineLimits.h"
+#include "limits/windowsMemory.h"
+
+namespace {
+
+constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+
+// The run's refusal from Windows figures handed in: the line names the
+// limit that is short, the first in the order they are checked.
+struct WindowsRefusalCase {
+  const char* name;
+  windowsMemoryFigures figures;
+  const char* refusal;  // nullptr: the run may go ahead
+};
+
+const WindowsRefusalCase kWindowsRefusalCases[] = {
+    {"RoomEverywhere", {32 * kGiB, 20 * kGiB, 40 * kGiB, false, 0, 0, false, 0, 0}, nullptr},
+    {"LittlePhysicalMemoryAvailable",
+     {32 * kGiB, 12 * kGiB, 40 * kGiB, false, 0, 0, false, 0, 0},
+     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, 12884901888 "
+     "available (ullAvailPhys in GlobalMemoryStatusEx)"},
+    {"LittleCommitLeft",
+     {32 * kGiB, 20 * kGiB, 16 * kGiB, false, 0, 0, false, 0, 0},
+     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, 17179869184 "
+     "available (ullAvailPageFile in GlobalMemoryStatusEx)"},
+    {"AProcessLimitOfAJob",
+     {32 * kGiB, 20 * kGiB, 40 * kGiB, true, kGiB, 4096, false, 0, 0},
+     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, 1073737728 "
+     "available (the job object's process memory limit)"},
+    {"AJobLimit",
+     {32 * kGiB, 20 * kGiB, 40 * kGiB, false, 0, 0, true, 17 * kGiB, kGiB},
+     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, 17179869184 "
+     "available (the job object's job memory limit)"},
+};
+
+class WindowsRefusal : public testing::TestWithParam<WindowsRefusalCase> {};
+
+TEST_P(WindowsRefusal, NamesTheFirstShortLimit) {
+  const WindowsRefusalCase& c = GetParam();
+  const std::uint64_t needed = runBytesNeeded(kElementCount);
+  const std::optional<memoryLimit> shortfall =
+      memoryShortfall(needed, windowsMemoryLimits(c.figures));
+  if (c.refusal == nullptr) {
+    EXPECT_FALSE(shortfall.has_value()) << shortfall->source;
+  } else {
+    ASSERT_TRUE(shortfall.has_value());
+    EXPECT_EQ(memoryRefusal(needed, *shortfall), c.refusal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowsRefusal, testing::ValuesIn(kWindowsRefusalCases),
+                         [](const testing::TestParamInfo<WindowsRefusalCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
+
+#if defined(_WIN32)
+// What the program checks on Windows: installed memory first, then the
+// figures of GlobalMemoryStatusEx.
+TEST(MachineMemoryLimits, ChecksInstalledMemoryFirstThenWhatIsAvailable) {
+  const std::vector<memoryLimit> limits = machineMemoryLimits();
+  ASSERT_GE(limits.size(), 3u);
+  EXPECT_EQ(limits[0].source, "physical memory");
+  EXPECT_EQ(limits[1].source, "ullAvailPhys in GlobalMemoryStatusEx");
+  EXPECT_EQ(limits[2].source, "ullAvailPageFile in GlobalMemoryStatusEx");
+  EXPECT_LE(limits[1].room, limits[0].room);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "driver/benchmark.h"
+#include "driver/memoryCheck.h"
+#include "limits/machineLimits.h"
+
+// What a full-size run asks for, by the program's own count.
+inline const std::uint64_t kFullSizeNeed = runBytesNeeded(kElementCount);
+
+// The limit that stops a full-size run on this machine now, or nothing: the
+// program's own readers and decision, so that a program test expects what
+// the program sees wherever it runs (a container's mounts, a cgroup
+// namespace, v1 or v2, a Windows job object). The readers themselves are
+// held to fixture trees and handed-in figures by the unit tests and the
+// fuzz target.
+inline std::optional<memoryLimit> fullSizeShortfall() {
+  return memoryShortfall(kFullSizeNeed, machineMemoryLimits());
+}
+
+// Why a full-size run would be refused, for a skip or a test's output.
+inline std::string why(const memoryLimit& shortfall) {
+  return "a full-size run needs " + std::to_string(kFullSizeNeed) + " bytes; " + shortfall.source +
+         " leaves " + std::to_string(shortfall.room);
+}
