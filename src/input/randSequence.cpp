@@ -96,17 +96,20 @@ struct laneTypes;
 template <>
 struct laneTypes<4> {
   typedef std::uint32_t u32 __attribute__((vector_size(16)));
-  typedef std::uint64_t u64 __attribute__((vector_size(16)));
+  typedef std::int32_t i32 __attribute__((vector_size(16)));
+  typedef float f32 __attribute__((vector_size(16)));
 };
 template <>
 struct laneTypes<8> {
   typedef std::uint32_t u32 __attribute__((vector_size(32)));
-  typedef std::uint64_t u64 __attribute__((vector_size(32)));
+  typedef std::int32_t i32 __attribute__((vector_size(32)));
+  typedef float f32 __attribute__((vector_size(32)));
 };
 template <>
 struct laneTypes<16> {
   typedef std::uint32_t u32 __attribute__((vector_size(64)));
-  typedef std::uint64_t u64 __attribute__((vector_size(64)));
+  typedef std::int32_t i32 __attribute__((vector_size(64)));
+  typedef float f32 __attribute__((vector_size(64)));
 };
 
 // Lanes first .. first + lanes - 1 of the 2 * lanes lanes of a followed by b.
@@ -115,28 +118,29 @@ inline V lanesFrom(const V& a, const V& b, std::index_sequence<lane...>) {
   return __builtin_shufflevector(a, b, (first + static_cast<int>(lane))...);
 }
 
-// reduce() of every lane, without leaving the registers. With x = v >> 1,
-// x % 120 = x - 120 * q for q = floor(x / 120) = floor((v >> 4) / 15), and
-// for y = v >> 4 < 2^28 that q is the high word of y * 0x11111112:
-// 15 * 0x11111112 = 2^32 + 14, so y * 0x11111112 / 2^32 exceeds y / 15 by
-// 14 y / (15 * 2^32) < 1 / 15, less than the distance from y / 15 to the
-// next integer. The vector units multiply 32-bit lanes into 64 bits only
-// in pairs (the even lanes, then the odd ones moved down), so the high
-// words are gathered from two products.
-static_assert(kTemperatureValues == 120 && kLowestTemperature == 1,
-              "the multiplier below divides by 120");
-constexpr std::uint64_t kMagic15 = 0x11111112u;
+// reduce() of every lane, without leaving the registers and without a
+// 32-by-32-bit multiplication, which only AVX-512 has for all lanes at once
+// (elsewhere the compilers split it into pairs of lanes or into shifts):
+//   x = v >> 1 < 2^31 splits into 2^16 a + b, and 2^16 = 16 (mod 120), so
+//   t = 16 a + b = x (mod 120), with t < 2^20;
+//   single precision holds t + 1/2 exactly, and (t + 1/2) * fl(1/120),
+//   rounded, is within 6e-4 of (t + 1/2) / 120, whose distance to the
+//   nearest integer is at least 1/240; so truncating it gives q = t div 120.
+// Then x % 120 + 1 = t - 120 q + 1. Checked for every 32-bit v (as
+// written, and with the multiplication and addition fused).
+static_assert(kTemperatureValues == 120, "the split below is worked out for 120 values");
 
 template <int lanes>
 inline typename laneTypes<lanes>::u32 reduceLanes(typename laneTypes<lanes>::u32 v) {
   using u32 = typename laneTypes<lanes>::u32;
-  using u64 = typename laneTypes<lanes>::u64;
-  const u64 y = (u64)(v >> 4);  // the same bits, as 64-bit lanes
-  const u64 evenHigh = ((y & 0xFFFFFFFFu) * kMagic15) >> 32;
-  const u64 oddHigh = ((y >> 32) * kMagic15) & 0xFFFFFFFF00000000u;
-  const u32 q = (u32)(evenHigh | oddHigh);
-  return (v >> 1) - q * static_cast<std::uint32_t>(kTemperatureValues) +
-         static_cast<std::uint32_t>(kLowestTemperature);
+  using i32 = typename laneTypes<lanes>::i32;
+  using f32 = typename laneTypes<lanes>::f32;
+  const u32 x = v >> 1;
+  const i32 t = (i32)(((x >> 16) << 4) + (x & 0xFFFFu));
+  const f32 scaled =
+      (__builtin_convertvector(t, f32) + 0.5f) * (1.0f / static_cast<float>(kTemperatureValues));
+  const i32 q = __builtin_convertvector(scaled, i32);
+  return (u32)(t - q * kTemperatureValues + kLowestTemperature);
 }
 
 // One form of the recurrence as a vector step. The last `window` vectors of
