@@ -41,10 +41,10 @@ void advancePlain(randHistory& history, std::int32_t* out, std::int64_t n) {
   std::copy(ring, ring + oldest, history.r + (kRandLag - oldest));
 }
 
-// A form of the recurrence, r[k] = r[k - near] + the sum of r[k - d] over
-// the distances in far, holds for every sequence the plain one makes: tried
-// on one from an arbitrary start, which the substitutions would get wrong
-// for any start.
+// Whether a form of the recurrence, r[k] = r[k - near] + the sum of r[k - d]
+// over the distances in far, holds on a sequence the plain one makes from an
+// arbitrary start. Each form follows from the recurrence by substitution
+// (below); this catches a slip in writing one down, at compile time.
 template <std::size_t farCount>
 constexpr bool formHolds(int near, const int (&far)[farCount]) {
   std::uint32_t r[200] = {};
@@ -69,11 +69,9 @@ static_assert(formHolds(18, kFar16), "r[k] = r[k-18] + r[k-31] + ... + r[k-46]")
 
 }  // namespace
 
-// GCC's vector extensions (Clang's too; __builtin_shufflevector from g++ 12),
-// on a little-endian target with vector registers: the reduction reads the
-// 64-bit halves of a vector as pairs of 32-bit lanes, low lane first.
-#if (defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)) &&                    \
-    defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ &&              \
+// GCC's vector extensions (Clang's too; __builtin_shufflevector from g++ 12)
+// on a target with vector registers.
+#if (defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)) && \
     (defined(__SSE2__) || defined(__ARM_NEON))
 #define SPANS_RAND_VECTOR_STEPS 1
 #endif
@@ -118,9 +116,10 @@ inline V lanesFrom(const V& a, const V& b, std::index_sequence<lane...>) {
   return __builtin_shufflevector(a, b, (first + static_cast<int>(lane))...);
 }
 
-// reduce() of every lane, without leaving the registers and without a
-// 32-by-32-bit multiplication, which only AVX-512 has for all lanes at once
-// (elsewhere the compilers split it into pairs of lanes or into shifts):
+// reduce() of every lane, without leaving the registers and without the
+// high word of a 32-by-32-bit product, which no x86 vector unit gives for
+// every lane (they multiply pairs of lanes into 64 bits, and g++ turns a
+// multiplication by the divisor's reciprocal into a chain of shifts):
 //   x = v >> 1 < 2^31 splits into 2^16 a + b, and 2^16 = 16 (mod 120), so
 //   t = 16 a + b = x (mod 120), with t < 2^20;
 //   single precision holds t + 1/2 exactly, and (t + 1/2) * fl(1/120),
@@ -159,28 +158,52 @@ struct vectorForm {
   static_assert((window - 1) * lanes >= kRandLag,
                 "the 31 values that end a partial last step lie in the window");
 
-  template <int d>
+  // r[k - d .. k - d + lanes) for the next step's first value k, with the
+  // window's oldest vector at h[phase]: the vectors form a ring, each new
+  // one taking the place of the oldest, so that no register is copied.
+  template <int d, int phase>
   static u32 term(const u32 (&h)[window]) {
     constexpr int offset = window * lanes - d;
-    constexpr int at = offset / lanes;
+    constexpr int at = (phase + offset / lanes) % window;
     constexpr int first = offset % lanes;
     if constexpr (first == 0) {
       return h[at];
     } else {
-      return lanesFrom<first>(h[at], h[at + 1], std::make_index_sequence<lanes>());
+      return lanesFrom<first>(h[at], h[(at + 1) % window], std::make_index_sequence<lanes>());
     }
   }
 
-  template <std::size_t... j>
+  template <int phase, std::size_t... j>
   static u32 farSum(const u32 (&h)[window], std::index_sequence<j...>) {
-    return (term<farOf[j]>(h) + ...);
+    return (term<farOf[j], phase>(h) + ...);
   }
 
-  // The next `lanes` values; h moves on by one vector. The far terms come
-  // from vectors made at least two steps ago, so only the near term waits
-  // for the step before.
+  // The next `lanes` values, which take the oldest vector's place. The far
+  // terms come from vectors made at least two steps ago, so only the near
+  // term waits for the step before.
+  template <int phase>
   static u32 step(u32 (&h)[window]) {
-    const u32 next = farSum(h, std::make_index_sequence<farCount>()) + term<nearOf>(h);
+    const u32 next = farSum<phase>(h, std::make_index_sequence<farCount>()) +
+                     term<nearOf, phase>(h);
+    h[phase] = next;
+    return next;
+  }
+
+  // `window` steps, writing window * lanes reduced values to out; the ring
+  // comes back to its first phase.
+  template <std::size_t... phase>
+  static void round(u32 (&h)[window], std::int32_t* out, std::index_sequence<phase...>) {
+    const auto put = [&](std::size_t at, const u32& values) {
+      const u32 reduced = reduceLanes<lanes>(values);
+      std::memcpy(out + at * lanes, &reduced, sizeof reduced);
+    };
+    (put(phase, step<static_cast<int>(phase)>(h)), ...);
+  }
+
+  // One step with the ring at its first phase, which it keeps, by moving
+  // every vector down one place.
+  static u32 stepAndShift(u32 (&h)[window]) {
+    const u32 next = step<0>(h);
     for (int j = 0; j + 1 < window; ++j) h[j] = h[j + 1];
     h[window - 1] = next;
     return next;
@@ -211,15 +234,20 @@ void advanceByVectors(randHistory& history, std::int32_t* out, std::int64_t n) {
   u32 h[window];
   std::memcpy(h, r, sizeof h);
   std::int64_t done = warmUp;
+  constexpr std::int64_t perRound = std::int64_t{window} * lanes;
+  for (const std::int64_t rounds = done + (n - done) / perRound * perRound; done < rounds;
+       done += perRound) {
+    Form::round(h, out + done, std::make_index_sequence<window>());
+  }
   for (const std::int64_t whole = done + (n - done) / lanes * lanes; done < whole; done += lanes) {
-    const u32 reduced = reduceLanes<lanes>(Form::step(h));
+    const u32 reduced = reduceLanes<lanes>(Form::stepAndShift(h));
     std::memcpy(out + done, &reduced, sizeof reduced);
   }
   // A partial last step: its values beyond n are made and dropped.
   const int rest = static_cast<int>(n - done);
   if (rest > 0) {
     alignas(64) std::uint32_t last[lanes];
-    const u32 reduced = reduceLanes<lanes>(Form::step(h));
+    const u32 reduced = reduceLanes<lanes>(Form::stepAndShift(h));
     std::memcpy(last, &reduced, sizeof reduced);
     std::memcpy(out + done, last, static_cast<std::size_t>(rest) * sizeof last[0]);
   }
