@@ -121,13 +121,17 @@ inline V lanesFrom(const V& a, const V& b, std::index_sequence<lane...>) {
 // every lane (they multiply pairs of lanes into 64 bits, and g++ turns a
 // multiplication by the divisor's reciprocal into a chain of shifts):
 //   x = v >> 1 < 2^31 splits into 2^16 a + b, and 2^16 = 16 (mod 120), so
-//   t = 16 a + b = x (mod 120), with t < 2^20;
-//   single precision holds t + 1/2 exactly, and (t + 1/2) * fl(1/120),
-//   rounded, is within 6e-4 of (t + 1/2) / 120, whose distance to the
-//   nearest integer is at least 1/240; so truncating it gives q = t div 120.
-// Then x % 120 + 1 = t - 120 q + 1. Checked for every 32-bit v (as
-// written, and with the multiplication and addition fused).
+//   t = 16 a + b = x (mod 120), with t < 2^20, exact in single precision;
+//   for t = 120 q + j (0 <= j < 120), c = fl(1/120) lies above 1/120 by
+//   less than 2^-24 of it, so t * c lies in [q, q + 119/120 + 3e-4), and
+//   rounding it to single precision neither falls below q (which is exact)
+//   nor reaches q + 1; truncating gives q.
+// Then x % 120 + 1 = t - 120 q + 1. Checked for every 32-bit v, with the
+// product rounded and with it fused.
 static_assert(kTemperatureValues == 120, "the split below is worked out for 120 values");
+constexpr float kOneIn120 = 1.0f / 120.0f;
+static_assert(static_cast<double>(kOneIn120) > 1.0 / 120.0,
+              "the reciprocal must round up, or an exact multiple of 120 truncates to one less");
 
 template <int lanes>
 inline typename laneTypes<lanes>::u32 reduceLanes(typename laneTypes<lanes>::u32 v) {
@@ -136,8 +140,7 @@ inline typename laneTypes<lanes>::u32 reduceLanes(typename laneTypes<lanes>::u32
   using f32 = typename laneTypes<lanes>::f32;
   const u32 x = v >> 1;
   const i32 t = (i32)(((x >> 16) << 4) + (x & 0xFFFFu));
-  const f32 scaled =
-      (__builtin_convertvector(t, f32) + 0.5f) * (1.0f / static_cast<float>(kTemperatureValues));
+  const f32 scaled = __builtin_convertvector(t, f32) * kOneIn120;
   const i32 q = __builtin_convertvector(scaled, i32);
   return (u32)(t - q * kTemperatureValues + kLowestTemperature);
 }
