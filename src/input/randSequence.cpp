@@ -113,6 +113,19 @@ struct laneTypes<16> {
 // Lanes first .. first + lanes - 1 of the 2 * lanes lanes of a followed by b.
 template <int first, typename V, std::size_t... lane>
 inline V lanesFrom(const V& a, const V& b, std::index_sequence<lane...>) {
+#if defined(__SSE2__) && !defined(__SSSE3__)
+  // SSE2 has no byte alignment of two registers, and g++ makes a window of
+  // four lanes at an odd offset from six unpacks; two shuffles that each take
+  // two lanes from either register do it.
+  if constexpr (sizeof...(lane) == 4 && first % 2 == 1) {
+    const V ends = __builtin_shufflevector(a, b, 3, 3, 4, 4);  // a3 a3 b0 b0
+    if constexpr (first == 1) {
+      return __builtin_shufflevector(a, ends, 1, 2, 4, 6);  // a1 a2 a3 b0
+    } else {
+      return __builtin_shufflevector(ends, b, 0, 2, 5, 6);  // a3 b0 b1 b2
+    }
+  }
+#endif
   return __builtin_shufflevector(a, b, (first + static_cast<int>(lane))...);
 }
 
