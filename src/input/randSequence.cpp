@@ -159,9 +159,8 @@ inline typename laneTypes<lanes>::u32 reduceLanes(typename laneTypes<lanes>::u32
 }
 
 // One form of the recurrence as a vector step. The last `window` vectors of
-// values stay in registers, h[window - 1] the newest; r[k - d .. k - d +
-// lanes) for the step's first value k is one of them or one shuffle of two
-// neighbours. Written as a loop over memory, each step would reload what
+// values stay in registers; r[k - d .. k - d + lanes) for the step's first
+// value k is one of them or one shuffle of two neighbours. Written as a loop over memory, each step would reload what
 // the step before had just stored, at an offset that defeats store-to-load
 // forwarding, and run at a fraction of the speed.
 template <int lanesOf, int nearOf, std::size_t farCount, const int (&farOf)[farCount]>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "input/randState.h"
 #include "input/randSteps.h"
 #include "input/temperatureRange.h"
+
+// Failure messages name the step rather than dump its bytes.
+void PrintTo(const randStep& step, std::ostream* out) { *out << step.name; }
 
 namespace {
 
@@ -37,9 +41,12 @@ Continuation byRecurrence(const randHistory& start, std::int64_t n) {
 
 // Each step's boundaries: the end of its warm-up and of its first vector
 // step, each one short, exact and one over; the 31 values of the history;
-// a length of 1; and long lengths ending at every lane of a step.
+// every length up to 256, past two rounds of the widest step's registers
+// with every number of steps and lanes left over; and long lengths ending
+// at every lane of a step.
 std::vector<std::int64_t> lengthsFor(const randStep& step) {
-  std::vector<std::int64_t> out = {1, 2};
+  std::vector<std::int64_t> out;
+  for (std::int64_t n = 1; n <= 256; ++n) out.push_back(n);
   for (const std::int64_t edge : {std::int64_t{kRandLag}, std::int64_t{step.warmUp},
                                   std::int64_t{step.warmUp} + step.lanes,
                                   std::int64_t{step.warmUp} + 2 * step.lanes}) {
