@@ -1,7 +1,10 @@
 // How each pass's cost grows with n on the input shapes where the two passes
-// differ, and what the input generation costs against a plain rand() loop. Arrays come from the
-// program's own allocator (committed, huge pages), so the timed loops measure the passes, not page
-// faults.
+// differ; what the input generation costs against a plain rand() loop, and
+// each of the generator's steps this build has; what the self-check's
+// sweeps cost on one worker and on all; and, beside them, the store limit:
+// a plain memset of the same sizes. Arrays come from the program's own
+// allocator (committed, huge pages), so the timed loops measure the work,
+// not page faults.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +21,10 @@
 #include "driver/arrays.h"
 #include "driver/checksum.h"
 #include "input/fillRandom.h"
+#include "input/randSteps.h"
 #include "input/temperatureRange.h"
+#include "memory/commit.h"
+#include "memory/elementBytes.h"
 #include "passes/temperature.h"
 
 namespace {
@@ -139,24 +147,64 @@ void BM_Fill(benchmark::State& state, Fill fill) {
   releaseArrays(arrays);
 }
 
-// The run's self-check, outside every figure: the checksum after the stack
-// pass reads the result array, the one after the backward scan also marks
-// every element unwritten. Both are bound by memory bandwidth at sizes well
-// past the last-level cache, so the largest size says what 2^31 elements cost.
-using Sweep = std::uint64_t (*)(std::int32_t*, std::int32_t);
+// One of the generator's steps alone, continuing one sequence from an
+// arbitrary history: what fillRandom costs without borrowing rand()'s
+// state, and how the steps of different widths compare in one build.
+void BM_RandStep(benchmark::State& state, randAdvance advance) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spanArrays arrays = arraysFor(state, n);
+  if (arrays.arr == nullptr) return;
+  randHistory history{};
+  for (int j = 0; j < kRandLag; ++j) history.r[j] = 0x9E3779B9u * static_cast<std::uint32_t>(j + 1);
+  for (auto _ : state) {
+    advance(history, arrays.arr, n);
+    benchmark::DoNotOptimize(arrays.arr);
+    benchmark::ClobberMemory();
+  }
+  reportPerElement(state, n);
+  releaseArrays(arrays);
+}
 
-std::uint64_t readOnly(std::int32_t* values, std::int32_t n) { return checksum(values, n); }
-
-void BM_Checksum(benchmark::State& state, Sweep sweep) {
+// The store limit every figure here stands beside: one core writing the
+// same bytes with the C library's memset.
+void BM_Memset(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const spanArrays arrays = arraysFor(state, n);
   if (arrays.arr == nullptr) return;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(sweep(arrays.result, n));
+    std::memset(arrays.arr, 0x5A, elementBytes(n));
+    benchmark::DoNotOptimize(arrays.arr);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * n * 4);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(elementBytes(n)));
   reportPerElement(state, n);
+  releaseArrays(arrays);
+}
+
+// The run's self-check, outside every figure: the checksum after the stack
+// pass reads the result array, the one after the backward scan also marks
+// every element unwritten. Both are bound by memory bandwidth at sizes well
+// past the last-level cache, so the largest size says what 2^31 elements
+// cost.
+using Sweep = std::uint64_t (*)(std::int32_t*, std::int32_t, unsigned);
+
+std::uint64_t readOnly(std::int32_t* values, std::int32_t n, unsigned workers) {
+  return checksum(values, n, workers);
+}
+
+void BM_Checksum(benchmark::State& state, Sweep sweep, unsigned workers) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spanArrays arrays = arraysFor(state, n);
+  if (arrays.arr == nullptr) return;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(sweep(arrays.result, n, workers));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(elementBytes(n)));
+  reportPerElement(state, n);
+  state.counters["workers"] = workers;
   releaseArrays(arrays);
 }
 
@@ -169,6 +217,25 @@ void quadraticSizes(benchmark::internal::Benchmark* b) {
       ->Range(kSmallest, kLargestQuadratic)
       ->Complexity()
       ->Unit(benchmark::kMicrosecond);
+}
+
+// The sweeps' sizes: from inside the last-level cache to 512 MiB.
+constexpr std::int64_t kSweepSizes[] = {std::int64_t{1} << 21, std::int64_t{1} << 24,
+                                        std::int64_t{1} << 27};
+
+void sweepSizes(benchmark::internal::Benchmark* b) {
+  for (const std::int64_t n : kSweepSizes) b->Arg(n);
+  b->Unit(benchmark::kMillisecond);
+}
+
+// Every size of the fill and of the sweeps, so that each has its limit.
+void memsetSizes(benchmark::internal::Benchmark* b) {
+  std::vector<std::int64_t> sizes(std::begin(kSweepSizes), std::end(kSweepSizes));
+  for (std::int64_t n = kSmallest; n <= kLargest; n *= 4) sizes.push_back(n);
+  std::sort(sizes.begin(), sizes.end());
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  for (const std::int64_t n : sizes) b->Arg(n);
+  b->Unit(benchmark::kMicrosecond);
 }
 
 struct NamedPass {
@@ -192,12 +259,21 @@ const NamedShape kShapes[] = {{"Random", Shape::Random},
 void registerBenchmarks() {
   benchmark::RegisterBenchmark("BM_FillRandom", BM_Fill, fillRandom)->Apply(linearSizes);
   benchmark::RegisterBenchmark("BM_RandLoop", BM_Fill, randLoop)->Apply(linearSizes);
-  for (const auto& [name, sweep] : {std::pair<const char*, Sweep>{"Read", readOnly},
-                                    {"ReadAndMarkUnwritten", checksumAndMarkUnwritten}}) {
-    benchmark::RegisterBenchmark((std::string("BM_Checksum/") + name).c_str(), BM_Checksum, sweep)
-        ->RangeMultiplier(8)
-        ->Range(std::int64_t{1} << 21, std::int64_t{1} << 27)
-        ->Unit(benchmark::kMillisecond);
+  for (int i = 0; i < randSteps().count; ++i) {
+    const randStep& step = randSteps().steps[i];
+    benchmark::RegisterBenchmark((std::string("BM_RandStep/") + step.name).c_str(), BM_RandStep,
+                                 step.advance)
+        ->Apply(linearSizes);
+  }
+  benchmark::RegisterBenchmark("BM_Memset", BM_Memset)->Apply(memsetSizes);
+  const std::pair<const char*, unsigned> workerCounts[] = {{"OneWorker", 1u},
+                                                           {"AllWorkers", commitWorkers()}};
+  for (const auto& [sweepName, sweep] : {std::pair<const char*, Sweep>{"Read", readOnly},
+                                         {"ReadAndMarkUnwritten", checksumAndMarkUnwritten}}) {
+    for (const auto& [workersName, workers] : workerCounts) {
+      const std::string name = std::string("BM_Checksum/") + sweepName + "_" + workersName;
+      benchmark::RegisterBenchmark(name.c_str(), BM_Checksum, sweep, workers)->Apply(sweepSizes);
+    }
   }
   for (const NamedPass& p : kPasses) {
     for (const NamedShape& s : kShapes) {

@@ -23,12 +23,16 @@ INPUT = [("FillRandom", "fillRandom", "#1b9e77"), ("RandLoop", "rand() % 120 + 1
 
 
 def per_element_series(report):
-    """{family: [(n, ns per element)]} from the plain iteration runs."""
+    """{family: [(n, ns per element)]} from the medians where the suite ran
+    repetitions, otherwise from the plain iteration runs."""
     series = defaultdict(list)
+    repeated = any(run.get("aggregate_name") == "median" for run in report["benchmarks"])
     for run in report["benchmarks"]:
-        if run.get("run_type") != "iteration" or "per_element" not in run:
+        wanted = (run.get("aggregate_name") == "median" if repeated
+                  else run.get("run_type") == "iteration")
+        if not wanted or "per_element" not in run:
             continue
-        parts = run["name"].split("/")
+        parts = run["run_name"].split("/") if repeated else run["name"].split("/")
         family = parts[1] if parts[0] == "BM_Pass" else parts[0].removeprefix("BM_")
         series[family].append((int(parts[-1]), run["per_element"] * 1e9))
     return {family: sorted(points) for family, points in series.items()}

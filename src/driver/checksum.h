@@ -7,16 +7,24 @@
 // change is (i + 1) * delta, nonzero and below 2^63 in magnitude), and so
 // does swapping two unequal elements i < j (the change is (j - i) times
 // their difference). Nothing for n <= 0: the sum is 0.
-// Cost: one vectorisable read of the array, bound by memory bandwidth.
-std::uint64_t checksum(const std::int32_t* values, std::int32_t n);
+// The array is swept in chunks of kChecksumChunkElements by `workers`
+// threads (forEachChunk, memory/parallelChunks.h; 0 or 1: the calling
+// thread alone); a sum modulo 2^64 is the sum of its chunks' sums, so the
+// result does not depend on the workers. Cost: one vectorisable read of the
+// array, bound by memory bandwidth, plus a thread start per extra worker.
+std::uint64_t checksum(const std::int32_t* values, std::int32_t n, unsigned workers);
+
+// 64 MiB of elements per chunk: 128 chunks for the run's array, enough to
+// keep 16 workers evenly busy, and few enough that taking one costs nothing.
+inline constexpr std::int32_t kChecksumChunkElements = std::int32_t{1} << 24;
 
 // A value no pass writes: span counts are never negative.
 inline constexpr std::int32_t kUnwritten = -1;
 
-// checksum(values, n), with every element of values[0..n) set to kUnwritten
-// in the same sweep. A pass that runs afterwards and leaves any element
-// unwritten then leaves a kUnwritten there, which no correct result holds,
-// instead of the previous pass's equal value. Nothing for n <= 0.
+// checksum(values, n, workers), with every element of values[0..n) set to
+// kUnwritten in the same sweep. A pass that runs afterwards and leaves any
+// element unwritten then leaves a kUnwritten there, which no correct result
+// holds, instead of the previous pass's equal value. Nothing for n <= 0.
 // Cost: one vectorisable read and write of the array, bound by memory
-// bandwidth.
-std::uint64_t checksumAndMarkUnwritten(std::int32_t* values, std::int32_t n);
+// bandwidth, shared as checksum's.
+std::uint64_t checksumAndMarkUnwritten(std::int32_t* values, std::int32_t n, unsigned workers);

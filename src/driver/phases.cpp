@@ -9,6 +9,7 @@
 #include "driver/reportFormats.h"
 #include "driver/timing.h"
 #include "input/fillRandom.h"
+#include "memory/commit.h"
 
 namespace {
 
@@ -42,14 +43,16 @@ runOutcome runPhases(spanArrays arrays, std::FILE* out, spanPasses passes) {
     return lost(arrays, error);
   }
   // The stack pass must write every element itself: one it skipped would
-  // otherwise still hold the backward scan's equal value.
-  const std::uint64_t backwardSum = checksumAndMarkUnwritten(arrays.result, arrays.n);
+  // otherwise still hold the backward scan's equal value. The sweeps lie
+  // outside every figure, so they take every core the commit took.
+  const unsigned workers = commitWorkers();
+  const std::uint64_t backwardSum = checksumAndMarkUnwritten(arrays.result, arrays.n, workers);
 
   if (const int error = measure(kStackPassLine, out,
                                 [&] { passes.stackPass(arrays.arr, arrays.n, arrays.result); })) {
     return lost(arrays, error);
   }
-  const std::uint64_t stackSum = checksum(arrays.result, arrays.n);
+  const std::uint64_t stackSum = checksum(arrays.result, arrays.n, workers);
 
   if (backwardSum != stackSum) {
     return {runEnd::passesDisagree,

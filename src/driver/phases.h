@@ -21,9 +21,10 @@ inline constexpr spanPasses kProgramPasses{temperatureUnoptimized, temperatureOp
 // phase is bracketed by two wall-clock readings with nothing else between
 // them, and after the second reading its line (reportFormats.h) goes to out
 // and is flushed (reportPhase). After each pass's line, outside its
-// measurement, the result array's checksum is taken; after the backward
-// scan's, in the same sweep, every element is set to kUnwritten, so that a
-// pass that leaves elements unwritten changes its own checksum.
+// measurement, the result array's checksum is taken on commitWorkers()
+// threads; after the backward scan's, in the same sweep, every element is
+// set to kUnwritten, so that a pass that leaves elements unwritten changes
+// its own checksum.
 // Returns, with `arrays`:
 //   passesAgree: three lines, equal checksums;
 //   reportLost: at the first line that could not be written, at once, no
@@ -32,5 +33,5 @@ inline constexpr spanPasses kProgramPasses{temperatureUnoptimized, temperatureOp
 //     "the two passes disagree (checksums <a> and <b>)".
 // Precondition: arrays come from allocateArrays (committed, n >= 0).
 // Cost: the input, both passes, and outside the measurements one read and
-// write of result and one read.
+// write of result and one read, each shared among the workers.
 runOutcome runPhases(spanArrays arrays, std::FILE* out, spanPasses passes = kProgramPasses);

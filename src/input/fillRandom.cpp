@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "input/randState.h"
+#include "input/randSteps.h"
 #include "input/temperatureRange.h"
 
 namespace {
@@ -31,10 +32,17 @@ void fillFromState(std::int32_t* arr, std::int32_t n) {
 }  // namespace
 
 bool fillMatchesRand(fillFunction candidate) {
-  // Lengths around the history (kRandLag, and 46 where the vector steps
-  // begin) and the vector block (4096) sizes, and a length of 1, so that a
-  // fill that slips at a boundary shows.
-  const std::int32_t lengths[] = {1, 2, kRandLag - 1, kRandLag, 45, 46, 47, 1000, 4096, 4143, 9001};
+  // A length of 1, lengths around the 31 values of the state and around the
+  // ends of the fill's warm-up and of its first vector step, each one short,
+  // exact and one over, and two long ones that end partway into a step, so
+  // that a fill that slips at a boundary shows.
+  const randStep& step = widestRandStep();
+  std::vector<std::int32_t> lengths = {1, 2, 1000, 9003};
+  for (const int edge : {kRandLag, step.warmUp, step.warmUp + step.lanes}) {
+    for (const int length : {edge - 1, edge, edge + 1}) {
+      if (length > 0) lengths.push_back(length);
+    }
+  }
   std::vector<std::int32_t> got;
   std::vector<std::int32_t> expected;
   randStateBuffer forCandidate;

@@ -17,7 +17,7 @@ void fillRandom(std::int32_t* arr, std::int32_t n);
 
 // The two ways of producing fillRandom's values.
 enum class fillPath {
-  fromState,  // runs the generator's sequence itself (randState.h), in vector blocks
+  fromState,  // runs the generator's sequence itself (randState.h), in vector steps
   perCall,    // one rand() call per element
 };
 

@@ -1,11 +1,10 @@
 #include "memory/commit.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <system_error>
 #include <thread>
-#include <vector>
+
+#include "memory/parallelChunks.h"
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
@@ -55,28 +54,10 @@ void commitBlock(void* block, std::size_t bytes, unsigned workers, std::size_t c
   // Not (bytes + chunkBytes - 1) / chunkBytes, which wraps for a chunk size
   // near SIZE_MAX and would commit nothing.
   const std::size_t chunks = bytes / chunkBytes + (bytes % chunkBytes != 0 ? 1 : 0);
-  // Workers take chunks from one counter rather than fixed slices: on a
-  // shared machine some cores run slower than others, and a fixed share
-  // would make the slowest one the time of all.
-  std::atomic<std::size_t> nextChunk{0};
-  auto work = [&] {
-    for (std::size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
-      const std::size_t offset = k * chunkBytes;
-      touchPages(begin + offset, std::min(chunkBytes, bytes - offset), page);
-    }
-  };
-  const std::size_t helpers = std::min<std::size_t>(workers > 1 ? workers - 1 : 0, chunks);
-  std::vector<std::thread> threads;
-  threads.reserve(helpers);
-  for (std::size_t t = 0; t < helpers; ++t) {
-    try {
-      threads.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the calling thread does the rest
-    }
-  }
-  work();
-  for (std::thread& t : threads) t.join();
+  forEachChunk(chunks, workers, [&](std::size_t k) {
+    const std::size_t offset = k * chunkBytes;
+    touchPages(begin + offset, std::min(chunkBytes, bytes - offset), page);
+  });
 }
 
 unsigned commitWorkers() {

@@ -14,8 +14,20 @@ namespace {
 
 using Values = std::vector<std::int32_t>;
 
-std::uint64_t sumOf(const Values& v) {
-  return checksum(v.data(), static_cast<std::int32_t>(v.size()));
+std::uint64_t sumOf(const Values& v, unsigned workers = 1) {
+  return checksum(v.data(), static_cast<std::int32_t>(v.size()), workers);
+}
+
+// The sum as its contract defines it, one element after another, with a
+// running weight instead of the index.
+std::uint64_t definedSum(const Values& v) {
+  std::uint64_t sum = 0;
+  std::uint64_t weight = 1;
+  for (const std::int32_t value : v) {
+    sum += weight * static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+    ++weight;
+  }
+  return sum;
 }
 
 class Checksum : public testing::Test {
@@ -27,11 +39,6 @@ class Checksum : public testing::Test {
   }
   Values values = Values(10007);
 };
-
-TEST_F(Checksum, EqualArraysGiveEqualSums) {
-  const Values copy = values;
-  EXPECT_EQ(sumOf(copy), sumOf(values));
-}
 
 TEST_F(Checksum, ChangesWhenAnyOneElementMovesByOne) {
   const std::uint64_t original = sumOf(values);
@@ -57,7 +64,7 @@ TEST_F(Checksum, ChangesWhenTwoUnequalElementsSwap) {
 
 TEST_F(Checksum, MarkingGivesTheSameSumAndLeavesOnlyUnwrittenElements) {
   const std::uint64_t expected = sumOf(values);
-  EXPECT_EQ(checksumAndMarkUnwritten(values.data(), static_cast<std::int32_t>(values.size())),
+  EXPECT_EQ(checksumAndMarkUnwritten(values.data(), static_cast<std::int32_t>(values.size()), 1),
             expected);
   // No span count is negative, so no pass can leave this value by writing.
   ASSERT_LT(kUnwritten, 0);
@@ -65,10 +72,34 @@ TEST_F(Checksum, MarkingGivesTheSameSumAndLeavesOnlyUnwrittenElements) {
             static_cast<std::ptrdiff_t>(values.size()));
 }
 
+// Lengths around the chunk boundaries the workers split the array at, with
+// extreme values near them, on one worker and on several: every sweep gives
+// the defined sum, and the marking sweep marks every element, the last of
+// each chunk and of the array included.
+TEST(ChecksumSweep, GivesTheDefinedSumOnAnyNumberOfWorkers) {
+  const std::int32_t chunk = kChecksumChunkElements;
+  std::mt19937 generator(8);
+  for (const std::int32_t n : {1, chunk - 1, chunk, chunk + 1, 2 * chunk + 3}) {
+    Values v(static_cast<std::size_t>(n));
+    for (auto& x : v) x = static_cast<std::int32_t>(generator() % 2001) - 1000;
+    v.front() = std::numeric_limits<std::int32_t>::min();
+    v.back() = std::numeric_limits<std::int32_t>::max();
+    const std::uint64_t expected = definedSum(v);
+    for (const unsigned workers : {0u, 1u, 2u, 3u, 16u}) {
+      EXPECT_EQ(sumOf(v, workers), expected) << "n " << n << ", workers " << workers;
+      Values marked = v;
+      EXPECT_EQ(checksumAndMarkUnwritten(marked.data(), n, workers), expected)
+          << "n " << n << ", workers " << workers;
+      EXPECT_EQ(std::count(marked.begin(), marked.end(), kUnwritten), n)
+          << "n " << n << ", workers " << workers;
+    }
+  }
+}
+
 TEST(ChecksumAndMarkUnwritten, DoesNothingForNonPositiveCounts) {
   Values v = {4, 5};
-  EXPECT_EQ(checksumAndMarkUnwritten(v.data(), 0), 0u);
-  EXPECT_EQ(checksumAndMarkUnwritten(v.data(), -3), 0u);
+  EXPECT_EQ(checksumAndMarkUnwritten(v.data(), 0, 4), 0u);
+  EXPECT_EQ(checksumAndMarkUnwritten(v.data(), -3, 4), 0u);
   EXPECT_EQ(v, (Values{4, 5}));
 }
 
@@ -79,8 +110,8 @@ TEST(ChecksumValue, WeighsEachElementByItsPositionFromOne) {
   // Negative values count as themselves, modulo 2^64.
   EXPECT_EQ(sumOf({-1}), std::numeric_limits<std::uint64_t>::max());
   const std::int32_t some[] = {4, 5};
-  EXPECT_EQ(checksum(some, 0), 0u);
-  EXPECT_EQ(checksum(some, -3), 0u);
+  EXPECT_EQ(checksum(some, 0, 4), 0u);
+  EXPECT_EQ(checksum(some, -3, 4), 0u);
 }
 
 TEST(ChecksumValue, ExtremeValuesStillTellOneChangeApart) {

@@ -134,7 +134,7 @@ TEST_P(WrongPass, DisagreesAfterTheThirdLine) {
                                           "([0-9]+)\\)")))
       << outcome.line;
   EXPECT_NE(sums[1], sums[2]);
-  EXPECT_EQ(sums[2], std::to_string(checksum(held.arrays.result, held.arrays.n)));
+  EXPECT_EQ(sums[2], std::to_string(checksum(held.arrays.result, held.arrays.n, 1)));
   const std::string text = flushedText(out);
   EXPECT_TRUE(std::regex_match(text, kReportLines)) << text;
 }

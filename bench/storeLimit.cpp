@@ -1,0 +1,34 @@
+// One core's store limit at the run's full size: one block of the run's
+// array size, allocated and committed as the program's arrays are, then a
+// plain memset over it, timed on the wall clock, the given number of times
+// (3 by default). Prints one line of seconds per memset. Needs 8.6 GB.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "driver/benchmark.h"
+#include "driver/timing.h"
+#include "memory/bigBlock.h"
+#include "memory/commit.h"
+#include "memory/elementBytes.h"
+
+int main(int argc, char** argv) {
+  const int repeats = argc > 1 ? std::atoi(argv[1]) : 3;
+  const std::size_t bytes = elementBytes(kElementCount);
+  void* const block = allocateBlock(bytes);
+  if (block == nullptr) {
+    std::fprintf(stderr, "store-limit: cannot allocate %zu bytes\n", bytes);
+    return 1;
+  }
+  commitBlock(block, bytes, commitWorkers());
+  for (int r = 0; r < repeats; ++r) {
+    const timespec start = wallClockNow();
+    std::memset(block, 0x5A + r, bytes);
+    const timespec end = wallClockNow();
+    std::printf("memset of %zu bytes: %.6fs\n", bytes, toDouble(deltaT(start, end)));
+  }
+  std::free(block);
+  return 0;
+}
