@@ -48,9 +48,6 @@ void touchPages(unsigned char* begin, std::size_t bytes, std::size_t page) {
 void commitBlock(void* block, std::size_t bytes, unsigned workers, std::size_t chunkBytes) {
   auto* const begin = static_cast<unsigned char*>(block);
   const std::size_t page = pageBytes();
-  if (chunkBytes == 0) {
-    chunkBytes = kCommitChunkBytes;
-  }
   // Not (bytes + chunkBytes - 1) / chunkBytes, which wraps for a chunk size
   // near SIZE_MAX and would commit nothing.
   const std::size_t chunks = bytes / chunkBytes + (bytes % chunkBytes != 0 ? 1 : 0);

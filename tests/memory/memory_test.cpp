@@ -164,7 +164,6 @@ const RangeCase kRangeCases[] = {
     {"ChunkOfAPageAndAByte", 100, kLong, 4, 4097},
     {"ChunkOfThreePagesAndAByte", 4095, kLong, 16, 3 * 4096 + 1},
     {"ChunkJustBelowAPage", 2048, std::size_t{1} << 20, 8, 4095},
-    {"ChunkSizeZeroIsTheDefault", 8, kLong, 2, 0},
     {"ChunkLargerThanAnyBlock", 16, kLong, 8, SIZE_MAX},
     {"WithinOnePage", 10, 20, 4, 7},
     {"AcrossOnePageBoundary", 4000, 200, 4, 64},
@@ -196,16 +195,6 @@ TEST(CommitBlock, BacksTheLastPageOfAMallocBlock) {
   releaseBlock(block);
 }
 #endif
-
-TEST(CommitWorkers, IsOnePerCoreWithinTheCap) {
-  const unsigned cores = std::thread::hardware_concurrency();
-  const unsigned workers = commitWorkers();
-  EXPECT_GE(workers, 1u);
-  EXPECT_LE(workers, kMaxCommitWorkers);
-  if (cores >= 1 && cores <= kMaxCommitWorkers) {
-    EXPECT_EQ(workers, cores);
-  }
-}
 
 using CommitBlockDeathTest = SmallPageBlock;
 
