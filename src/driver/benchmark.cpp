@@ -3,10 +3,14 @@
 #include <utility>
 
 #include "driver/arrays.h"
+#include "input/fillRandom.h"
 #include "input/seed.h"
 
 runOutcome runBenchmark(std::int32_t n, std::FILE* out, const std::vector<memoryLimit>& limits,
                         spanPasses passes) {
+  // The self-test first: on a C library whose rand() is not the setstate
+  // generator it seeds rand() itself, which must not replace the run's seed.
+  (void)chosenFillPath();
   seedFromClock();
   arraysOrRefusal memory = allocateArrays(n, limits);
   if (memory.arrays.arr == nullptr) {

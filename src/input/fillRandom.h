@@ -30,8 +30,11 @@ fillPath chosenFillPath();
 
 // True when `candidate` writes what temperatureOf(rand()) would and leaves rand()
 // where those calls would, over fills of several lengths split at awkward
-// places, checked against the real rand(). Runs on a private copy of the
-// generator: the caller's rand() continues as if nothing had happened.
+// places, checked against the real rand(). Where setstate holds rand()'s
+// state (glibc), it runs on a private copy of the generator: the caller's
+// rand() continues as if nothing had happened. Where setstate exists but
+// rand() keeps a state of its own (macOS, the BSDs, musl), the test seeds
+// rand() itself and leaves it seeded so: run it before seeding the input.
 // False, with the candidate never run, where no private copy can be made
 // (no setstate: the Microsoft C runtime), so fillRandom calls rand() there.
 // Cost: a few thousand rand calls.

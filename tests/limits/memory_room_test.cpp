@@ -613,7 +613,8 @@ const TreeCase kTreeCases[] = {
       {"root/m0/memory.current", "0\n"},
       {"root/m1/memory.max", "4096\n"},
       {"root/m1/memory.current", "0\n"}},
-     asListed(2, joined(upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"), upTo("/m0" + kDeep, "/m0"))),
+     asListed(2,
+              joined(upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"), upTo("/m0" + kDeep, "/m0"))),
      "1048576 MemAvailable in {root}/proc/meminfo\n"
      "1073741824 the cgroup memory limit of {root}/sys/fs/cgroup/a\n"
      "2147483648 the cgroup memory limit of {root}/m0\n"},
@@ -662,7 +663,8 @@ const ListingCase kListingCases[] = {
     {"ABoundMetMidMountKeepsTheDirectoriesNearestItsMountPoint", kDeep,
      v2MountLines(1, repeated("/a", 10), "/r") + v2MountLines(300, "/", "/sys/fs/cgroup") +
          distinctMountPoints(100),
-     joined(upTo("/r" + repeated("/a", 2037), "/r"), upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"),
+     joined(upTo("/r" + repeated("/a", 2037), "/r"),
+            upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"),
             outermost(upTo("/m0" + kDeep, "/m0"), 10))},
     {"ShortPathUnderStackedAndDistinctMounts", "/a/b",
      v2MountLines(300, "/", "/sys/fs/cgroup") + distinctMountPoints(3),
@@ -732,13 +734,14 @@ TEST_F(UntrustedFiles, AFileLargerThanTheKernelWritesIsNoFile) {
             std::optional<std::uint64_t>(1024));
 }
 
-#if defined(__linux__)
 TEST(MemoryLimitsNowOnThisSystem, BeginsWithMemAvailable) {
+  if (!readMemAvailable("/proc/meminfo")) {
+    GTEST_SKIP() << "no MemAvailable line in /proc/meminfo here, so nothing to begin with";
+  }
   const std::vector<memoryLimit> limits = memoryLimitsNow();
   ASSERT_FALSE(limits.empty());
   EXPECT_EQ(limits[0].source, "MemAvailable in /proc/meminfo");
   EXPECT_GT(limits[0].room, 0u);
 }
-#endif
 
 }  // namespace

@@ -11,14 +11,14 @@
 #include <malloc.h>
 #endif
 
+#include <thread>
+
 #include "address_space.h"
 #include "memory/bigBlock.h"
 #include "memory/commit.h"
 #include "memory/elementBytes.h"
 #include "resident_pages.h"
 #include "sanitizers.h"
-
-#include <thread>
 
 namespace {
 
@@ -174,15 +174,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommitRange, testing::ValuesIn(kRangeCases),
                            return testInfo.param.name;
                          });
 
-#if defined(__GLIBC__)
 // What the stack pass's block is for n = 262144: 1 MiB, below a huge page,
 // so a plain malloc block that starts a few bytes into a page.
 TEST(CommitBlock, BacksTheLastPageOfAMallocBlock) {
   // A fixed threshold: malloc then takes the block from a fresh mapping,
   // not from memory an earlier test left resident.
+#if defined(M_MMAP_THRESHOLD)
   if (mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 1) {
     GTEST_SKIP() << "this malloc (a sanitizer's) takes no mmap threshold";
   }
+#else
+  GTEST_SKIP() << "this C library has no mmap threshold (mallopt M_MMAP_THRESHOLD), so the "
+                  "block may come from memory an earlier test left resident";
+#endif
   const std::size_t bytes = elementBytes(262144);
   void* const block = allocateBlock(bytes);
   ASSERT_NE(block, nullptr);
@@ -194,7 +198,6 @@ TEST(CommitBlock, BacksTheLastPageOfAMallocBlock) {
   }
   releaseBlock(block);
 }
-#endif
 
 using CommitBlockDeathTest = SmallPageBlock;
 

@@ -10,6 +10,7 @@
 #endif
 
 #if defined(_POSIX_VERSION)
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -30,16 +31,20 @@ inline void capAddressSpace(std::size_t spare) {
 }
 
 // Whether a cap set by capAddressSpace stops allocations here: a child caps
-// itself at 64 MiB to spare and must then fail to allocate 256 MiB. Under
-// an emulator such as qemu-user the cap is the emulator's own, not the
-// guest's: the allocation succeeds, or the emulator dies. Checked once.
+// itself at 64 MiB to spare and must then fail to map 256 MiB. Under an
+// emulator such as qemu-user the cap is the emulator's own, not the
+// guest's: the mapping succeeds, or the emulator dies. The child asks the
+// kernel itself (mmap, what large mallocs use): a compiler may drop a
+// malloc whose block is only compared with null, and clang does, which
+// would make the cap look as if it never held. Checked once.
 inline bool addressSpaceCapHolds() {
   static const bool holds = [] {
     const pid_t child = fork();
     if (child == 0) {
       capAddressSpace(std::size_t{64} << 20);
-      void* const block = std::malloc(std::size_t{256} << 20);
-      _exit(block == nullptr ? 0 : 1);
+      void* const block = mmap(nullptr, std::size_t{256} << 20, PROT_READ | PROT_WRITE,
+                               MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      _exit(block == MAP_FAILED ? 0 : 1);
     }
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
