@@ -115,8 +115,10 @@ TEST(ChecksumValue, WeighsEachElementByItsPositionFromOne) {
 }
 
 TEST(ChecksumValue, ExtremeValuesStillTellOneChangeApart) {
-  // The largest change one element can make, at the largest weight the run
-  // uses, must not vanish modulo 2^64.
+  // The largest change one element can make, from the largest value to the
+  // smallest, must not vanish modulo 2^64 nor be lost to a sign slip in the
+  // widening. (At the run's largest weight, 2^31 - 1, that change times the
+  // weight is still below 2^63: checksum.h.)
   Values v(3, std::numeric_limits<std::int32_t>::max());
   const std::uint64_t before = sumOf(v);
   v[2] = std::numeric_limits<std::int32_t>::min();
