@@ -20,6 +20,5 @@ inline constexpr std::size_t kMaxKernelFileBytes = std::size_t{4} << 20;
 // waiting for a writer and read as far as it holds anything.
 // Nothing for every path on Windows, which has no such files
 // (kernelFile_windows.cpp; the POSIX reader is kernelFile_posix.cpp).
-// Never throws but for std::bad_alloc. Cost: one open, fstat
-// and a few reads.
+// Never throws but for std::bad_alloc. Cost: one open and a few reads.
 std::optional<std::string> readKernelFile(const std::string& path);
