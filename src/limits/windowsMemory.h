@@ -25,8 +25,8 @@ struct windowsMemoryFigures {
   std::uint64_t processUsed;        // this process's commit now (PrivateUsage)
   bool jobLimited;                  // JOB_OBJECT_LIMIT_JOB_MEMORY is set
   std::uint64_t jobLimit;           // JobMemoryLimit: commit the whole job may hold
-  std::uint64_t jobUsed;            // PeakJobMemoryUsed: the job's peak commit, not its commit
-                                    // now (which Windows does not report), so never below it
+  std::uint64_t jobUsed;            // PeakJobMemoryUsed: the job's peak commit, never below its
+                                    // commit now, which this information does not hold
 };
 
 // The limits the figures set on the memory the process may still take, in
@@ -35,9 +35,9 @@ struct windowsMemoryFigures {
 // limit less the job's peak commit (0 when either is at or above its limit),
 // each only where it is set. The peak can only overstate what the job holds
 // now, so that limit may refuse a run that would have fitted, never pass
-// one that would not. A figure of 0
-// for the first two means GlobalMemoryStatusEx failed, and gives no limit.
-// Sources: "ullAvailPhys in GlobalMemoryStatusEx", "ullAvailPageFile in
-// GlobalMemoryStatusEx", "the job object's process memory limit", "the job
-// object's job memory limit". Pure; constant time.
+// one that would not. A figure of 0 for the first two means
+// GlobalMemoryStatusEx failed, and gives no limit. Sources: "ullAvailPhys
+// in GlobalMemoryStatusEx", "ullAvailPageFile in GlobalMemoryStatusEx",
+// "the job object's process memory limit", "the job object's job memory
+// limit". Pure; constant time.
 std::vector<memoryLimit> windowsMemoryLimits(const windowsMemoryFigures& figures);
