@@ -17,17 +17,28 @@ struct stackRec {
   std::int32_t n;
 };
 
-// timespec_get where the C library has it (TIME_UTC is its macro); the
-// Microsoft runtime MinGW links has not, and gets the same calendar clock.
+// timespec_get where the C library has it; the Microsoft runtime MinGW
+// links has not, and gets the same calendar clock. Decided by TIME_UTC,
+// the macro <time.h> defines beside timespec_get, rather than by the
+// program's build check: this file takes nothing from the program's build,
+// not even a definition.
 void readClock(timespec* now) {
 #if defined(TIME_UTC)
   timespec_get(now, TIME_UTC);
 #else
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
-  now->tv_sec = static_cast<std::time_t>(ns / 1000000000);
-  now->tv_nsec = static_cast<long>(ns % 1000000000);
+  const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+  // Rounded down, so that a clock set before 1970 still gives
+  // 0 <= tv_nsec < 1000000000.
+  long long sec = ns / 1000000000;
+  long long nsec = ns % 1000000000;
+  if (nsec < 0) {
+    --sec;
+    nsec += 1000000000;
+  }
+  now->tv_sec = static_cast<std::time_t>(sec);
+  now->tv_nsec = static_cast<long>(nsec);
 #endif
 }
 

@@ -1,5 +1,25 @@
 #include "driver/timing.h"
 
+namespace {
+
+constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+
+}  // namespace
+
+timespec fromNanoseconds(std::int64_t nanoseconds) {
+  // C++ division truncates towards zero; one step back gives the floor.
+  std::int64_t seconds = nanoseconds / kNanosecondsPerSecond;
+  std::int64_t rest = nanoseconds % kNanosecondsPerSecond;
+  if (rest < 0) {
+    --seconds;
+    rest += kNanosecondsPerSecond;
+  }
+  timespec t{};
+  t.tv_sec = static_cast<time_t>(seconds);
+  t.tv_nsec = static_cast<long>(rest);
+  return t;
+}
+
 timespec deltaT(timespec start, timespec end) {
   timespec elapsed{};
   elapsed.tv_sec = end.tv_sec - start.tv_sec;

@@ -1,8 +1,9 @@
 #pragma once
 
-// timespec is the C library's record (<time.h>): the C++ library of MinGW
-// has no std::timespec.
-#include <ctime>
+#include <cstdint>
+// timespec is the C library's record, ::timespec from <time.h>: <ctime>
+// need declare only std::timespec, which MinGW's C++ library lacks.
+#include <time.h>
 
 // Wall-clock time: timespec_get with TIME_UTC where the C library has it
 // (wallClock_timespec.cpp), the same calendar clock through
@@ -20,3 +21,10 @@ timespec deltaT(timespec start, timespec end);
 
 // t in seconds: tv_sec + tv_nsec / 1e9. Constant time.
 double toDouble(timespec t);
+
+// `nanoseconds` since the epoch as whole seconds and the rest, rounded
+// towards the past: 0 <= tv_nsec < 1000000000 before the epoch too, so -1
+// gives {-1, 999999999}, not {0, -1}. Preconditions: time_t holds every
+// whole second an int64_t of nanoseconds reaches (a 64-bit time_t).
+// Constant time.
+timespec fromNanoseconds(std::int64_t nanoseconds);

@@ -18,7 +18,7 @@ inline constexpr std::size_t kMaxKernelFileBytes = std::size_t{4} << 20;
 // kMaxKernelFileBytes (a device such as /dev/zero stops there), or `path`
 // holds a NUL (which would name another file). A FIFO is opened without
 // waiting for a writer and read as far as it holds anything.
-// Nothing for every path where the system is not POSIX: Windows has no
-// such files. Never throws but for std::bad_alloc. Cost: one open, fstat
-// and a few reads.
+// Nothing for every path on Windows, which has no such files
+// (kernelFile_windows.cpp; the POSIX reader is kernelFile_posix.cpp).
+// Never throws but for std::bad_alloc. Cost: one open and a few reads.
 std::optional<std::string> readKernelFile(const std::string& path);

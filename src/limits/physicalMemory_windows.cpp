@@ -1,4 +1,9 @@
-#include "limits/physicalMemory.h"
-#include "limits/windowsMemory.h"
+#include <windows.h>
 
-std::uint64_t physicalMemoryBytes() { return readWindowsMemoryFigures().installed; }
+#include "limits/physicalMemory.h"
+
+std::uint64_t physicalMemoryBytes() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
+}

@@ -10,7 +10,7 @@
 //   POSIX (systemLimits_posix.cpp): memoryLimitsNow(), the running system's
 //     /proc/meminfo and memory cgroups; nothing where there is no /proc.
 //   Windows (systemLimits_windows.cpp): windowsMemoryLimits of
-//     readWindowsMemoryFigures(): available physical memory, commit left,
-//     the job object's limits.
+//     readWindowsMemoryFigures() (windowsMemoryReader.h): available
+//     physical memory, commit left, the innermost job object's limits.
 // Empty where nothing can be read. Cost: a handful of small reads or calls.
 std::vector<memoryLimit> systemMemoryLimits();

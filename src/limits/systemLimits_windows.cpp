@@ -1,5 +1,5 @@
 #include "limits/systemLimits.h"
-#include "limits/windowsMemory.h"
+#include "limits/windowsMemoryReader.h"
 
 std::vector<memoryLimit> systemMemoryLimits() {
   return windowsMemoryLimits(readWindowsMemoryFigures());

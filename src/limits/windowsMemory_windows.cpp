@@ -2,7 +2,7 @@
 // psapi.h needs the types windows.h declares first.
 #include <psapi.h>
 
-#include "limits/windowsMemory.h"
+#include "limits/windowsMemoryReader.h"
 
 windowsMemoryFigures readWindowsMemoryFigures() {
   windowsMemoryFigures figures{};

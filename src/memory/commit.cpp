@@ -4,23 +4,10 @@
 #include <cstdint>
 #include <thread>
 
+#include "memory/pageBytes.h"
 #include "memory/parallelChunks.h"
 
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#endif
-
 namespace {
-
-std::size_t pageBytes() {
-#if defined(_POSIX_VERSION)
-  const long page = sysconf(_SC_PAGESIZE);
-  if (page > 0) {
-    return static_cast<std::size_t>(page);
-  }
-#endif
-  return 4096;  // Windows on x86-64 and ARM64
-}
 
 // Writes the first byte of [begin, begin + bytes) and the first byte of
 // every page that starts inside it, so that every page holding a byte of the

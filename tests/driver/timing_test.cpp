@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -52,6 +53,40 @@ TEST(ToDouble, AddsNanosecondsAsFractionsOfASecond) {
   EXPECT_DOUBLE_EQ(toDouble(at(0, 1)), 1e-9);
   EXPECT_DOUBLE_EQ(toDouble(at(0, 0)), 0.0);
 }
+
+struct NanosecondsCase {
+  const char* name;
+  std::int64_t nanoseconds;
+  std::time_t sec;
+  long nsec;
+};
+
+const NanosecondsCase kNanosecondsCases[] = {
+    {"Zero", 0, 0, 0},
+    {"OneAndAHalfSeconds", 1500000000, 1, 500000000},
+    {"ExactSeconds", 3000000000, 3, 0},
+    {"JustBelowASecond", 999999999, 0, 999999999},
+    // Before the epoch the seconds round down, so the rest stays positive.
+    {"OneNanosecondBeforeTheEpoch", -1, -1, 999999999},
+    {"ExactSecondsBeforeTheEpoch", -2000000000, -2, 0},
+    {"OneAndAHalfSecondsBeforeTheEpoch", -1500000000, -2, 500000000},
+    {"Largest", INT64_MAX, 9223372036, 854775807},
+    {"Smallest", INT64_MIN, -9223372037, 145224192},
+};
+
+class FromNanoseconds : public testing::TestWithParam<NanosecondsCase> {};
+
+TEST_P(FromNanoseconds, SplitsByFloor) {
+  const NanosecondsCase& c = GetParam();
+  const timespec t = fromNanoseconds(c.nanoseconds);
+  EXPECT_EQ(t.tv_sec, c.sec);
+  EXPECT_EQ(t.tv_nsec, c.nsec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FromNanoseconds, testing::ValuesIn(kNanosecondsCases),
+                         [](const testing::TestParamInfo<NanosecondsCase>& testInfo) {
+                           return testInfo.param.name;
+                         });
 
 TEST(WallClockNow, ReadsTheCalendarClock) {
   // A monotonic clock would count from boot, far from the calendar time.

@@ -9,6 +9,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "limits/windowsMemoryReader.h"
 #endif
 
 namespace {

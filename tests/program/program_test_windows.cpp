@@ -21,16 +21,22 @@ namespace {
 struct Outcome {
   bool ran = false;  // started, and ended within the time allowed
   DWORD status = 0;
-  std::string out;
-  std::string err;
+  std::string rawOut;  // standard output's bytes as written to the file
+  std::string out;     // the same, each "\r\n" read as "\n"
+  std::string err;     // standard error, each "\r\n" read as "\n"
   double seconds = 0;
 };
 
-// The program beside this test executable, where the build puts it.
-std::string programPath() {
+// This test executable.
+std::string selfPath() {
   char self[MAX_PATH];
   const DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string path(self, length);
+  return std::string(self, length);
+}
+
+// The program beside this test executable, where the build puts it.
+std::string programPath() {
+  std::string path = selfPath();
   path.erase(path.find_last_of("\\/") + 1);
   for (const char c : std::string(SPANS_PROGRAM_FROM_TESTS)) path += c == '/' ? '\\' : c;
   return path;
@@ -76,11 +82,12 @@ std::string scratchFile(const char* prefix) {
   return path;
 }
 
-// Runs the program with no arguments, its standard output and error
-// captured. With a job, the program is placed in it before it runs a single
-// instruction of its own. Ended after `timeoutMs`, which counts as not ran.
-// Standard output to `stdoutPath` instead, where given.
-Outcome runProgram(HANDLE job, DWORD timeoutMs, const char* stdoutPath = nullptr) {
+// Runs the executable at `path` with `arguments`, its standard output and
+// error captured. With a job, the process is placed in it before it runs a
+// single instruction of its own. Ended after `timeoutMs`, which counts as
+// not ran. Standard output to `stdoutPath` instead, where given.
+Outcome runIn(HANDLE job, const std::string& path, const std::string& arguments,
+              DWORD timeoutMs, const char* stdoutPath = nullptr) {
   const std::string outPath = scratchFile("spo");
   const std::string errPath = scratchFile("spe");
   HANDLE out = inheritableFile(stdoutPath != nullptr ? stdoutPath : outPath);
@@ -93,8 +100,7 @@ Outcome runProgram(HANDLE job, DWORD timeoutMs, const char* stdoutPath = nullptr
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
-  std::string path = programPath();
-  std::string commandLine = "\"" + path + "\"";
+  std::string commandLine = "\"" + path + "\"" + arguments;
   const ULONGLONG start = GetTickCount64();
   if (out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
       CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED,
@@ -107,7 +113,7 @@ Outcome runProgram(HANDLE job, DWORD timeoutMs, const char* stdoutPath = nullptr
       ResumeThread(process.hThread);
       outcome.ran = WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0;
     } else {
-      ADD_FAILURE() << "the program could not be placed in the job: error " << GetLastError();
+      ADD_FAILURE() << path << " could not be placed in the job: error " << GetLastError();
     }
     if (!outcome.ran) TerminateProcess(process.hProcess, 99);
     GetExitCodeProcess(process.hProcess, &outcome.status);
@@ -119,11 +125,17 @@ Outcome runProgram(HANDLE job, DWORD timeoutMs, const char* stdoutPath = nullptr
   outcome.seconds = static_cast<double>(GetTickCount64() - start) / 1000.0;
   CloseHandle(out);
   CloseHandle(err);
-  outcome.out = withoutCarriageReturns(slurp(outPath));
+  outcome.rawOut = slurp(outPath);
+  outcome.out = withoutCarriageReturns(outcome.rawOut);
   outcome.err = withoutCarriageReturns(slurp(errPath));
   DeleteFileA(outPath.c_str());
   DeleteFileA(errPath.c_str());
   return outcome;
+}
+
+// The program, with no arguments, as runIn runs it.
+Outcome runProgram(HANDLE job, DWORD timeoutMs, const char* stdoutPath = nullptr) {
+  return runIn(job, programPath(), "", timeoutMs, stdoutPath);
 }
 
 void checked(const std::string& what) { std::printf("checked: %s\n", what.c_str()); }
@@ -134,16 +146,35 @@ std::string escaped(const std::string& text) {
 
 std::regex memoryRefusalBy(const std::string& source) {
   return std::regex(
-      "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 bytes "
-      "needed, [0-9]+ available \\(" +
+      "temperature-spans: cannot allocate the temperature and result arrays: " +
+      std::to_string(kFullSizeNeed) + " bytes needed, [0-9]+ available \\(" +
       escaped(source) + "\\)\n");
 }
 
-// A job whose every process may commit at most `limit` bytes, this test's
-// process among them, so that it can see whether a process inside is told
-// of the limit: wine, for one, may keep a job's limits without saying so.
-// Null, with the reason in `why`, where that cannot be had.
-HANDLE jobWithProcessLimitSeenInside(std::uint64_t limit, std::string& why) {
+// The process memory limit of the job the program is refused in.
+constexpr std::uint64_t kJobProcessLimit = std::uint64_t{1} << 30;
+
+bool holdsTheProcessLimit(HANDLE job) {
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION seen{};
+  return QueryInformationJobObject(job, JobObjectExtendedLimitInformation, &seen, sizeof seen,
+                                   nullptr) &&
+         (seen.BasicLimitInformation.LimitFlags & JOB_OBJECT_LIMIT_PROCESS_MEMORY) != 0 &&
+         seen.ProcessMemoryLimit == static_cast<SIZE_T>(kJobProcessLimit);
+}
+
+// Not a test of its own: the probe that jobWithProcessLimitSeenInside runs
+// in a child of this executable, in the job, to see whether a process
+// inside is told its job's limit (a null handle names the caller's job).
+TEST(Program, DISABLED_ProbeToldItsJobsProcessLimit) {
+  EXPECT_TRUE(holdsTheProcessLimit(nullptr));
+}
+
+// A job whose every process may commit at most kJobProcessLimit bytes,
+// where a process inside is told of the limit: wine, for one, may keep a
+// job's limits without saying so. Whether it is told is asked by a child of
+// this executable in the job (the probe above), so that this test's process
+// stays outside. Null, with the reason in `why`, where that cannot be had.
+HANDLE jobWithProcessLimitSeenInside(std::string& why) {
   HANDLE job = CreateJobObjectA(nullptr, nullptr);
   if (job == nullptr) {
     why = "no job object can be created here";
@@ -151,39 +182,40 @@ HANDLE jobWithProcessLimitSeenInside(std::uint64_t limit, std::string& why) {
   }
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION set{};
   set.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY;
-  set.ProcessMemoryLimit = static_cast<SIZE_T>(limit);
-  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &set, sizeof set) ||
-      !AssignProcessToJobObject(job, GetCurrentProcess())) {
+  set.ProcessMemoryLimit = static_cast<SIZE_T>(kJobProcessLimit);
+  if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &set, sizeof set)) {
     why = "a job's process memory limit cannot be set here (error " +
           std::to_string(GetLastError()) + ")";
     CloseHandle(job);
     return nullptr;
   }
-  const auto holdsTheLimit = [&](HANDLE asked) {
-    JOBOBJECT_EXTENDED_LIMIT_INFORMATION seen{};
-    return QueryInformationJobObject(asked, JobObjectExtendedLimitInformation, &seen, sizeof seen,
-                                     nullptr) &&
-           (seen.BasicLimitInformation.LimitFlags & JOB_OBJECT_LIMIT_PROCESS_MEMORY) != 0 &&
-           seen.ProcessMemoryLimit == set.ProcessMemoryLimit;
-  };
-  if (!holdsTheLimit(job)) {
+  if (!holdsTheProcessLimit(job)) {
     why =
         "this system keeps no job memory limit: SetInformationJobObject accepts a process "
-        "memory limit, but QueryInformationJobObject gives none back (so does wine 8)";
-  } else if (!holdsTheLimit(nullptr)) {
-    why =
-        "a process in a job is not told the job's process memory limit here "
-        "(QueryInformationJobObject on its own job)";
-  } else {
+        "memory limit, but QueryInformationJobObject gives none back, as wine does";
+    CloseHandle(job);
+    return nullptr;
+  }
+  // A filter that matched no test would pass too, so the one test's pass
+  // is looked for.
+  const Outcome probe = runIn(job, selfPath(),
+                              " --gtest_filter=Program.DISABLED_ProbeToldItsJobsProcessLimit"
+                              " --gtest_also_run_disabled_tests",
+                              60000);
+  if (probe.ran && probe.status == 0 &&
+      probe.out.find("[  PASSED  ] 1 test.") != std::string::npos) {
     return job;
   }
+  why =
+      "a process in a job is not told the job's process memory limit here "
+      "(QueryInformationJobObject on its own job)";
   CloseHandle(job);
   return nullptr;
 }
 
 TEST(Program, RefusesCleanlyUnderAJobMemoryLimit) {
   std::string unsupported;
-  HANDLE job = jobWithProcessLimitSeenInside(std::uint64_t{1} << 30, unsupported);
+  HANDLE job = jobWithProcessLimitSeenInside(unsupported);
   if (job == nullptr) GTEST_SKIP() << unsupported;
   const std::optional<memoryLimit> shortfall = fullSizeShortfall();
   const Outcome run = runProgram(job, 60000);
@@ -260,6 +292,11 @@ TEST(Program, FullSizeRun) {
   EXPECT_EQ(run.status, 0u);
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(std::regex_match(run.out, kReportLines)) << run.out;
+  // Standard output is a text stream: each line reaches the file ending in
+  // "\r\n", and no "\n" stands alone.
+  std::string crlfLines;
+  for (const char c : run.out) crlfLines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(run.rawOut, crlfLines);
   std::printf("%s(%.1f s in all)\n", run.out.c_str(), run.seconds);
 }
 

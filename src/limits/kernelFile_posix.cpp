@@ -1,19 +1,12 @@
 #include "limits/kernelFile.h"
 
-// POSIX by feature, not by name: macOS defines no __unix__, and MinGW has
-// a <unistd.h> without _POSIX_VERSION.
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#endif
-#if defined(_POSIX_VERSION)
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <utility>
-#endif
 
 std::optional<std::string> readKernelFile(const std::string& path) {
-#if defined(_POSIX_VERSION)
   if (path.find('\0') != std::string::npos) {
     return std::nullopt;
   }
@@ -37,8 +30,4 @@ std::optional<std::string> readKernelFile(const std::string& path) {
   }
   close(fd);
   return text;
-#else
-  (void)path;  // no /proc, no cgroup files: nothing to read
-  return std::nullopt;
-#endif
 }

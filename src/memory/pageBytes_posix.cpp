@@ -1,0 +1,8 @@
+#include "memory/pageBytes.h"
+
+#include <unistd.h>
+
+std::size_t pageBytes() {
+  const long page = sysconf(_SC_PAGESIZE);
+  return page > 0 ? static_cast<std::size_t>(page) : 4096;
+}
