@@ -29,8 +29,8 @@ void advancePlain(randHistory& history, std::int32_t* out, std::int64_t n) {
   }
   std::uint32_t ring[kRandLag];
   std::copy(history.r, history.r + kRandLag, ring);
-  int oldest = 0;                          // r[k-31]
-  int third = kRandLag - kRandShortLag;    // r[k-3]
+  int oldest = 0;                        // r[k-31]
+  int third = kRandLag - kRandShortLag;  // r[k-3]
   for (std::int64_t i = 0; i < n; ++i) {
     ring[oldest] += ring[third];
     out[i] = reduce(ring[oldest]);
@@ -160,9 +160,10 @@ inline typename laneTypes<lanes>::u32 reduceLanes(typename laneTypes<lanes>::u32
 
 // One form of the recurrence as a vector step. The last `window` vectors of
 // values stay in registers; r[k - d .. k - d + lanes) for the step's first
-// value k is one of them or one shuffle of two neighbours. Written as a loop over memory, each step would reload what
-// the step before had just stored, at an offset that defeats store-to-load
-// forwarding, and run at a fraction of the speed.
+// value k is one of them or one shuffle of two neighbours. Written as a
+// loop over memory, each step would reload what the step before had just
+// stored, at an offset that defeats store-to-load forwarding, and run at a
+// fraction of the speed.
 template <int lanesOf, int nearOf, std::size_t farCount, const int (&farOf)[farCount]>
 struct vectorForm {
   static constexpr int lanes = lanesOf;
@@ -198,8 +199,8 @@ struct vectorForm {
   // term waits for the step before.
   template <int phase>
   static u32 step(u32 (&h)[window]) {
-    const u32 next = farSum<phase>(h, std::make_index_sequence<farCount>()) +
-                     term<nearOf, phase>(h);
+    const u32 next =
+        farSum<phase>(h, std::make_index_sequence<farCount>()) + term<nearOf, phase>(h);
     h[phase] = next;
     return next;
   }
@@ -297,9 +298,7 @@ const randStep kSteps[] = {{"Plain", 1, 0, advancePlain}};
 
 #endif
 
-randStepList randSteps() {
-  return {kSteps, static_cast<int>(sizeof kSteps / sizeof kSteps[0])};
-}
+randStepList randSteps() { return {kSteps, static_cast<int>(sizeof kSteps / sizeof kSteps[0])}; }
 
 const randStep& widestRandStep() { return kSteps[0]; }
 

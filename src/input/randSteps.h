@@ -24,9 +24,9 @@
 using randAdvance = void (*)(randHistory& history, std::int32_t* out, std::int64_t n);
 
 struct randStep {
-  const char* name;    // "Lanes16", "Lanes8", "Lanes4" or "Plain"
-  int lanes;           // values made at once
-  int warmUp;          // values made one at a time before the first step
+  const char* name;  // "Lanes16", "Lanes8", "Lanes4" or "Plain"
+  int lanes;         // values made at once
+  int warmUp;        // values made one at a time before the first step
   randAdvance advance;
 };
 

@@ -1,10 +1,10 @@
-#include "limits/kernelFile.h"
-
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <utility>
+
+#include "limits/kernelFile.h"
 
 std::optional<std::string> readKernelFile(const std::string& path) {
   if (path.find('\0') != std::string::npos) {

@@ -1,5 +1,4 @@
-#include "limits/systemLimits.h"
-
 #include "limits/memoryRoom.h"
+#include "limits/systemLimits.h"
 
 std::vector<memoryLimit> systemMemoryLimits() { return memoryLimitsNow(); }

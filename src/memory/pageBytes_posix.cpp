@@ -1,6 +1,6 @@
-#include "memory/pageBytes.h"
-
 #include <unistd.h>
+
+#include "memory/pageBytes.h"
 
 std::size_t pageBytes() {
   const long page = sysconf(_SC_PAGESIZE);

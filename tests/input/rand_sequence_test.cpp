@@ -47,14 +47,15 @@ Continuation byRecurrence(const randHistory& start, std::int64_t n) {
 std::vector<std::int64_t> lengthsFor(const randStep& step) {
   std::vector<std::int64_t> out;
   for (std::int64_t n = 1; n <= 256; ++n) out.push_back(n);
-  for (const std::int64_t edge : {std::int64_t{kRandLag}, std::int64_t{step.warmUp},
-                                  std::int64_t{step.warmUp} + step.lanes,
-                                  std::int64_t{step.warmUp} + 2 * step.lanes}) {
+  for (const std::int64_t edge :
+       {std::int64_t{kRandLag}, std::int64_t{step.warmUp}, std::int64_t{step.warmUp} + step.lanes,
+        std::int64_t{step.warmUp} + 2 * step.lanes}) {
     for (const std::int64_t n : {edge - 1, edge, edge + 1}) {
       if (n > 0) out.push_back(n);
     }
   }
-  for (int lane = 0; lane < step.lanes; ++lane) out.push_back(step.warmUp + 1000 * step.lanes + lane);
+  for (int lane = 0; lane < step.lanes; ++lane)
+    out.push_back(step.warmUp + 1000 * step.lanes + lane);
   return out;
 }
 

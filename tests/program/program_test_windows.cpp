@@ -17,7 +17,6 @@
 
 namespace {
 
-
 struct Outcome {
   bool ran = false;  // started, and ended within the time allowed
   DWORD status = 0;
@@ -86,8 +85,8 @@ std::string scratchFile(const char* prefix) {
 // error captured. With a job, the process is placed in it before it runs a
 // single instruction of its own. Ended after `timeoutMs`, which counts as
 // not ran. Standard output to `stdoutPath` instead, where given.
-Outcome runIn(HANDLE job, const std::string& path, const std::string& arguments,
-              DWORD timeoutMs, const char* stdoutPath = nullptr) {
+Outcome runIn(HANDLE job, const std::string& path, const std::string& arguments, DWORD timeoutMs,
+              const char* stdoutPath = nullptr) {
   const std::string outPath = scratchFile("spo");
   const std::string errPath = scratchFile("spe");
   HANDLE out = inheritableFile(stdoutPath != nullptr ? stdoutPath : outPath);
@@ -145,10 +144,9 @@ std::string escaped(const std::string& text) {
 }
 
 std::regex memoryRefusalBy(const std::string& source) {
-  return std::regex(
-      "temperature-spans: cannot allocate the temperature and result arrays: " +
-      std::to_string(kFullSizeNeed) + " bytes needed, [0-9]+ available \\(" +
-      escaped(source) + "\\)\n");
+  return std::regex("temperature-spans: cannot allocate the temperature and result arrays: " +
+                    std::to_string(kFullSizeNeed) + " bytes needed, [0-9]+ available \\(" +
+                    escaped(source) + "\\)\n");
 }
 
 // The process memory limit of the job the program is refused in.
@@ -165,9 +163,7 @@ bool holdsTheProcessLimit(HANDLE job) {
 // Not a test of its own: the probe that jobWithProcessLimitSeenInside runs
 // in a child of this executable, in the job, to see whether a process
 // inside is told its job's limit (a null handle names the caller's job).
-TEST(Program, DISABLED_ProbeToldItsJobsProcessLimit) {
-  EXPECT_TRUE(holdsTheProcessLimit(nullptr));
-}
+TEST(Program, DISABLED_ProbeToldItsJobsProcessLimit) { EXPECT_TRUE(holdsTheProcessLimit(nullptr)); }
 
 // A job whose every process may commit at most kJobProcessLimit bytes,
 // where a process inside is told of the limit: wine, for one, may keep a
