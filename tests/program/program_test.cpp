@@ -19,6 +19,7 @@
 #include "file_text.h"
 #include "full_size_need.h"
 #include "meminfo.h"
+#include "refusal_pattern.h"
 #include "report_format.h"
 
 namespace {
@@ -83,25 +84,11 @@ std::string describe(int waitStatus) {
   return "exited with " + std::to_string(WEXITSTATUS(waitStatus));
 }
 
-// Which case a test checked, in its output.
-void checked(const std::string& what) { std::printf("checked: %s\n", what.c_str()); }
-
 // Status 1 from exit, not from a signal, and nothing on standard output.
 void expectRefusal(const Outcome& run) {
   ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
   EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
   EXPECT_EQ(run.out, "");
-}
-
-std::string escaped(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-}
-
-// The memory refusal naming one limit; its figure moves as the machine does.
-std::regex memoryRefusalBy(const std::string& source) {
-  return std::regex("temperature-spans: cannot allocate the temperature and result arrays: " +
-                    std::to_string(kFullSizeNeed) + " bytes needed, [0-9]+ available \\(" +
-                    escaped(source) + "\\)\n");
 }
 
 TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "full_size_need.h"
+#include "refusal_pattern.h"
 #include "report_format.h"
 
 namespace {
@@ -135,18 +136,6 @@ Outcome runIn(HANDLE job, const std::string& path, const std::string& arguments,
 // The program, with no arguments, as runIn runs it.
 Outcome runProgram(HANDLE job, DWORD timeoutMs, const char* stdoutPath = nullptr) {
   return runIn(job, programPath(), "", timeoutMs, stdoutPath);
-}
-
-void checked(const std::string& what) { std::printf("checked: %s\n", what.c_str()); }
-
-std::string escaped(const std::string& text) {
-  return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-}
-
-std::regex memoryRefusalBy(const std::string& source) {
-  return std::regex("temperature-spans: cannot allocate the temperature and result arrays: " +
-                    std::to_string(kFullSizeNeed) + " bytes needed, [0-9]+ available \\(" +
-                    escaped(source) + "\\)\n");
 }
 
 // The process memory limit of the job the program is refused in.
