@@ -2,7 +2,8 @@
 
 namespace {
 
-constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+// A long, as timespec::tv_nsec is; it fits in 32 bits.
+constexpr long kNanosecondsPerSecond = 1000000000;
 
 }  // namespace
 
@@ -26,11 +27,12 @@ timespec deltaT(timespec start, timespec end) {
   elapsed.tv_nsec = end.tv_nsec - start.tv_nsec;
   if (elapsed.tv_nsec < 0) {
     --elapsed.tv_sec;
-    elapsed.tv_nsec += 1000000000;
+    elapsed.tv_nsec += kNanosecondsPerSecond;
   }
   return elapsed;
 }
 
 double toDouble(timespec t) {
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1000000000.0;
+  return static_cast<double>(t.tv_sec) +
+         static_cast<double>(t.tv_nsec) / static_cast<double>(kNanosecondsPerSecond);
 }
