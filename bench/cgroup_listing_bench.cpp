@@ -8,9 +8,7 @@
 // iteration reads and parses both files, as the memory check does.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "fixture_files.h"
@@ -29,12 +27,12 @@ std::string mountLines(int count, const std::string& point) {
 
 void BM_CgroupListing(benchmark::State& state, const std::string& cgroup,
                       const std::string& mountinfo) {
-  char pattern[] = "/tmp/spans-listing-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
+  const scratchDirectory scratch("spans-listing");
+  if (scratch.path.empty()) {
     state.SkipWithError("no scratch directory");
     return;
   }
-  const std::string root = pattern;
+  const std::string& root = scratch.path;
   const std::string cgroupPath = writeBelow(root, "cgroup", "0::" + cgroup + "\n");
   const std::string mountinfoPath = writeBelow(root, "mountinfo", mountinfo);
   std::size_t listed = 0;
@@ -43,7 +41,6 @@ void BM_CgroupListing(benchmark::State& state, const std::string& cgroup,
     benchmark::DoNotOptimize(listed);
   }
   state.counters["directories"] = static_cast<double>(listed);
-  std::system(("rm -rf '" + root + "'").c_str());
 }
 
 std::string repeatedComponent(const std::string& component, int times) {
@@ -64,12 +61,12 @@ std::string distinctMountPoints(int count) {
 // files, and a limit one level below the first mount point.
 void BM_MemoryLimitsNow(benchmark::State& state, const std::string& cgroup,
                         const std::string& mountinfo) {
-  char pattern[] = "/tmp/spans-limits-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
+  const scratchDirectory scratch("spans-limits");
+  if (scratch.path.empty()) {
     state.SkipWithError("no scratch directory");
     return;
   }
-  const std::string root = pattern;
+  const std::string& root = scratch.path;
   writeBelow(root, "proc/meminfo", "MemAvailable: 20971520 kB\n");
   writeBelow(root, "proc/self/cgroup", "0::" + cgroup + "\n");
   writeBelow(root, "proc/self/mountinfo", mountinfo);
@@ -81,7 +78,6 @@ void BM_MemoryLimitsNow(benchmark::State& state, const std::string& cgroup,
     benchmark::DoNotOptimize(limits);
   }
   state.counters["limits"] = static_cast<double>(limits);
-  std::system(("rm -rf '" + root + "'").c_str());
 }
 
 BENCHMARK_CAPTURE(BM_CgroupListing, Deep4KiBUnder300StackedMounts, deepPath(),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "address_space.h"
+#include "case_name.h"
 #include "driver/benchmark.h"
 #include "driver/memoryCheck.h"
 #include "held_arrays.h"
@@ -109,8 +110,6 @@ TEST_P(AllocateArraysUnderACap, RefusesWhatDoesNotFitAndKeepsNothingOfIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AllocateArraysUnderACap, testing::ValuesIn(kProbeCases),
-                         [](const testing::TestParamInfo<ProbeCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+                         byCaseName());
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "driver/exitStatus.h"
 #include "driver/memoryCheck.h"
 #include "flushed_text.h"
@@ -103,10 +104,7 @@ TEST_P(RunEnds, GiveTheirStatusAndLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RunEnds, testing::ValuesIn(kEndCases),
-                         [](const testing::TestParamInfo<EndCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, RunEnds, testing::ValuesIn(kEndCases), byCaseName());
 
 // A limit of exactly the need runs; one byte less is refused, before
 // anything is allocated or printed.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "case_name.h"
 #include "driver/benchmark.h"
 #include "driver/memoryCheck.h"
 
@@ -68,9 +69,6 @@ TEST_P(MemoryShortfall, RefusesOnTheFirstLimitThatLeavesTooLittle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MemoryShortfall, testing::ValuesIn(kShortfallCases),
-                         [](const testing::TestParamInfo<ShortfallCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryShortfall, testing::ValuesIn(kShortfallCases), byCaseName());
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "case_name.h"
 #include "driver/checksum.h"
 #include "flushed_text.h"
 #include "full_device.h"
@@ -139,10 +140,7 @@ TEST_P(WrongPass, DisagreesAfterTheThirdLine) {
   EXPECT_TRUE(std::regex_match(text, kReportLines)) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WrongPass, testing::ValuesIn(kWrongPasses),
-                         [](const testing::TestParamInfo<WrongPasses>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, WrongPass, testing::ValuesIn(kWrongPasses), byCaseName());
 
 // Each phase's figure covers the phase itself: a pass that takes at least
 // 50 ms must be reported as taking at least that.
@@ -237,9 +235,6 @@ TEST_P(LostReport, StopsAtTheLineThatWasLost) {
       << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LostReport, testing::ValuesIn(kLostLines),
-                         [](const testing::TestParamInfo<LostLine>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, LostReport, testing::ValuesIn(kLostLines), byCaseName());
 
 }  // namespace

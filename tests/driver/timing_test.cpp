@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "case_name.h"
+
 namespace {
 
 timespec at(std::time_t sec, long nsec) {
@@ -43,10 +45,7 @@ TEST_P(DeltaT, GivesTheNormalisedDifference) {
   EXPECT_DOUBLE_EQ(toDouble(d), c.seconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeltaT, testing::ValuesIn(kDeltaCases),
-                         [](const testing::TestParamInfo<DeltaCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, DeltaT, testing::ValuesIn(kDeltaCases), byCaseName());
 
 TEST(ToDouble, AddsNanosecondsAsFractionsOfASecond) {
   EXPECT_DOUBLE_EQ(toDouble(at(3, 250000000)), 3.25);
@@ -84,9 +83,7 @@ TEST_P(FromNanoseconds, SplitsByFloor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FromNanoseconds, testing::ValuesIn(kNanosecondsCases),
-                         [](const testing::TestParamInfo<NanosecondsCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+                         byCaseName());
 
 TEST(WallClockNow, ReadsTheCalendarClock) {
   // A monotonic clock would count from boot, far from the calendar time.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "driver/benchmark.h"
 #include "driver/memoryCheck.h"
 #include "limits/machineLimits.h"
@@ -58,9 +59,7 @@ TEST_P(WindowsRefusal, NamesTheFirstShortLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowsRefusal, testing::ValuesIn(kWindowsRefusalCases),
-                         [](const testing::TestParamInfo<WindowsRefusalCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+                         byCaseName());
 
 #if defined(_WIN32)
 // What the program checks on Windows: installed memory first, then the

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "case_name.h"
 #include "input/fillRandom.h"
 #include "input/randSequence.h"
 #include "input/randState.h"
@@ -188,6 +189,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Candidate{"OffByOne", offByOne, false},
                     Candidate{"DrawsOneTooMany", drawsOneTooMany, false},
                     Candidate{"WrongOnlyAfterTheState", wrongOnlyAfterTheState, false}),
-    [](const testing::TestParamInfo<Candidate>& testInfo) { return testInfo.param.name; });
+    byCaseName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "input/printArray.h"
 
 namespace {
@@ -42,6 +43,6 @@ INSTANTIATE_TEST_SUITE_P(
                     PrintCase{"OnlyTheFirstN", {1, 2, 3}, 2, " 1  2 \n"},
                     PrintCase{"EmptyPrintsTheNewlineAlone", {}, 0, "\n"},
                     PrintCase{"NegativeCountPrintsTheNewlineAlone", {1}, -4, "\n"}),
-    [](const testing::TestParamInfo<PrintCase>& testInfo) { return testInfo.param.name; });
+    byCaseName());
 
 }  // namespace

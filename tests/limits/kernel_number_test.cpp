@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "case_name.h"
 #include "limits/kernelNumber.h"
 
 namespace {
@@ -43,10 +44,7 @@ TEST_P(KernelNumber, IsExactlyWhatTheKernelWrites) {
   EXPECT_EQ(parseKernelNumber(GetParam().text), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KernelNumber, testing::ValuesIn(kNumberCases),
-                         [](const testing::TestParamInfo<NumberCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, KernelNumber, testing::ValuesIn(kNumberCases), byCaseName());
 
 struct LineCase {
   const char* name;
@@ -77,10 +75,7 @@ TEST_P(MeminfoLine, GivesTheFirstKeyLineInBytes) {
   EXPECT_EQ(meminfoBytes(GetParam().text, "MemAvailable"), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MeminfoLine, testing::ValuesIn(kMeminfoCases),
-                         [](const testing::TestParamInfo<LineCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MeminfoLine, testing::ValuesIn(kMeminfoCases), byCaseName());
 
 // memoryStatNumber(text, "inactive_file").
 const LineCase kStatCases[] = {
@@ -101,9 +96,6 @@ TEST_P(MemoryStatLine, GivesTheFirstKeyLine) {
   EXPECT_EQ(memoryStatNumber(GetParam().text, "inactive_file"), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MemoryStatLine, testing::ValuesIn(kStatCases),
-                         [](const testing::TestParamInfo<LineCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryStatLine, testing::ValuesIn(kStatCases), byCaseName());
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "case_name.h"
 #include "fixture_files.h"
 #include "limits/kernelFile.h"
 #include "limits/memoryRoom.h"
@@ -23,18 +23,17 @@ class Fixtures : public testing::Test {
  protected:
   void SetUp() override {
     if (const char* why = posixFilesUnsupported()) GTEST_SKIP() << why;
-    char pattern[] = "/tmp/spans-room-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    scratch.emplace("spans-room");
+    ASSERT_FALSE(scratch->path.empty()) << "no scratch directory in /tmp";
+    root = scratch->path;
   }
-  void TearDown() override {
-    if (!root.empty()) std::system(("rm -rf '" + root + "'").c_str());
-  }
+  void TearDown() override { scratch.reset(); }
 
   std::string write(const std::string& relative, const std::string& text) {
     return writeBelow(root, relative, text);
   }
-  std::string root;
+  std::optional<scratchDirectory> scratch;
+  std::string root;  // scratch's path
 };
 
 using ReadMemAvailable = Fixtures;
@@ -99,10 +98,7 @@ TEST_P(CgroupRoom, Version1) {
   EXPECT_EQ(roomOf(readCgroupV1Room(root + "/v1")), c.room);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CgroupRoom, testing::ValuesIn(kCgroupCases),
-                         [](const testing::TestParamInfo<CgroupCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, CgroupRoom, testing::ValuesIn(kCgroupCases), byCaseName());
 
 using NoLimit = Fixtures;
 
@@ -640,10 +636,7 @@ TEST_P(MalformedTree, GivesOnlyWhatTheKernelWouldHaveMeant) {
   EXPECT_EQ(listed(memoryLimitsNow(tree)), withRoot(GetParam().limits, tree));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedTree, testing::ValuesIn(kTreeCases),
-                         [](const testing::TestParamInfo<TreeCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedTree, testing::ValuesIn(kTreeCases), byCaseName());
 
 // Deep paths under many mounts, each case a cgroup path, mount lines and
 // what is listed, checked whole.
@@ -702,10 +695,7 @@ TEST_P(CgroupListing, ListsEachDirectoryOnceWithinTheBound) {
   EXPECT_EQ(paths(listing), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CgroupListing, testing::ValuesIn(kListingCases),
-                         [](const testing::TestParamInfo<ListingCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, CgroupListing, testing::ValuesIn(kListingCases), byCaseName());
 
 // A FIFO would block a reader that waits for a writer, and a device such
 // as /dev/zero never ends: neither is a file the kernel writes limits in.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "case_name.h"
 #include "limits/mountInfo.h"
 
 namespace {
@@ -50,9 +51,6 @@ TEST_P(MountInfo, SplitsOnSingleSpacesAsTheKernelWrites) {
   EXPECT_EQ(fieldsOf(parseMountInfoLine(c.line)), c.fields != nullptr ? c.fields : "none");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MountInfo, testing::ValuesIn(kMountInfoCases),
-                         [](const testing::TestParamInfo<MountInfoCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MountInfo, testing::ValuesIn(kMountInfoCases), byCaseName());
 
 }  // namespace

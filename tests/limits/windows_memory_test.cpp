@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "limits/physicalMemory.h"
 #include "limits/windowsMemory.h"
 
@@ -79,9 +80,7 @@ TEST_P(WindowsMemoryLimits, FollowTheFiguresHandedIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowsMemoryLimits, testing::ValuesIn(kFiguresCases),
-                         [](const testing::TestParamInfo<FiguresCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+                         byCaseName());
 
 #if defined(_WIN32)
 // The reader against the call it wraps: the installed memory does not move,

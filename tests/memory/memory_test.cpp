@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "address_space.h"
+#include "case_name.h"
 #include "memory/bigBlock.h"
 #include "memory/commit.h"
 #include "memory/elementBytes.h"
@@ -169,10 +170,7 @@ const RangeCase kRangeCases[] = {
     {"AcrossOnePageBoundary", 4000, 200, 4, 64},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommitRange, testing::ValuesIn(kRangeCases),
-                         [](const testing::TestParamInfo<RangeCase>& testInfo) {
-                           return testInfo.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, CommitRange, testing::ValuesIn(kRangeCases), byCaseName());
 
 // What the stack pass's block is for n = 262144: 1 MiB, below a huge page,
 // so a plain malloc block that starts a few bytes into a page.

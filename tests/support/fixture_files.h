@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -22,3 +23,20 @@ inline std::string writeBelow(const std::string& root, std::string_view relative
       .write(text.data(), static_cast<std::streamsize>(text.size()));
   return path;
 }
+
+// A fresh directory /tmp/<prefix>-XXXXXX for fixture files, removed with
+// everything in it when the record goes. `path` is empty where none could be
+// made (no POSIX file calls here, or /tmp is full); the caller then skips
+// or fails.
+struct scratchDirectory {
+  explicit scratchDirectory(const std::string& prefix) {
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~scratchDirectory() {
+    if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
+  }
+  scratchDirectory(const scratchDirectory&) = delete;
+  scratchDirectory& operator=(const scratchDirectory&) = delete;
+  std::string path;
+};
