@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -29,12 +30,34 @@
 
 namespace {
 
+// Every benchmark that could not be measured or measured a wrong answer,
+// with why; the suite ends with status 1 when there is any. The library's
+// own error state will not do: SkipWithError leaves the exit status 0, and
+// libbenchmark 1.7.1 crashes fitting Complexity() over a family whose every
+// size erred, so no benchmark here calls it.
+std::vector<std::string> gFailures;
+
+void recordFailure(const std::string& what, std::int64_t n, const std::string& why) {
+  const std::string failure = what + " at n = " + std::to_string(n) + ": " + why;
+  // The library runs a benchmark more than once to find its iterations.
+  if (std::find(gFailures.begin(), gFailures.end(), failure) == gFailures.end()) {
+    gFailures.push_back(failure);
+  }
+}
+
 // The arrays for one benchmark, with no memory limits of its own; where
-// they cannot be had, null ones, and the benchmark is skipped with the
-// refusal's line.
+// they cannot be had, null ones, and the benchmark is counted as failed and
+// labelled with the refusal, its loop run empty (the library insists on
+// the loop).
 spanArrays arraysFor(benchmark::State& state, std::int32_t n) {
   const arraysOrRefusal memory = allocateArrays(n, {});
-  if (memory.arrays.arr == nullptr) state.SkipWithError(memory.refusal.c_str());
+  if (memory.arrays.arr == nullptr) {
+    recordFailure("the arrays", n, memory.refusal);
+    state.SetLabel("REFUSED: " + memory.refusal);
+    for (auto _ : state) {
+    }
+    state.SetComplexityN(n);  // which Complexity() checks for every run
+  }
   return memory.arrays;
 }
 
@@ -94,8 +117,9 @@ Pass otherPass(Pass pass) {
 
 // One indirect call per whole pass; the per-element loops are untouched.
 // After timing, the other pass runs on the input last timed, and a result
-// that differs fails the benchmark: a figure for a wrong answer is no figure.
-void BM_Pass(benchmark::State& state, Pass pass, Shape shape) {
+// that differs fails the suite and labels the row: a figure for a wrong
+// answer is no figure.
+void BM_Pass(benchmark::State& state, const std::string& name, Pass pass, Shape shape) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const std::int32_t copies = copiesFor(n);
   const spanArrays arrays = arraysFor(state, n * copies);
@@ -119,7 +143,8 @@ void BM_Pass(benchmark::State& state, Pass pass, Shape shape) {
   std::vector<std::int32_t> reference(static_cast<std::size_t>(checked));
   otherPass(pass)(timed, checked, reference.data());
   if (!std::equal(reference.begin(), reference.end(), arrays.result)) {
-    state.SkipWithError("the two passes disagree on the input just timed");
+    recordFailure(name, n, "the two passes disagree on the input just timed");
+    state.SetLabel("DISAGREE");
   }
   reportPerElement(state, n);
   releaseArrays(arrays);
@@ -223,9 +248,11 @@ void quadraticSizes(benchmark::internal::Benchmark* b) {
 constexpr std::int64_t kSweepSizes[] = {std::int64_t{1} << 21, std::int64_t{1} << 24,
                                         std::int64_t{1} << 27};
 
+// Wall time: the library's default, the main thread's CPU time, leaves out
+// what the helper threads spend, and the main thread's waits for them.
 void sweepSizes(benchmark::internal::Benchmark* b) {
   for (const std::int64_t n : kSweepSizes) b->Arg(n);
-  b->Unit(benchmark::kMillisecond);
+  b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 // Every size of the fill and of the sweeps, so that each has its limit.
@@ -279,7 +306,7 @@ void registerBenchmarks() {
     for (const NamedShape& s : kShapes) {
       const bool quadratic = p.pass == temperatureUnoptimized && s.shape == Shape::Rising;
       const std::string name = std::string("BM_Pass/") + p.name + "_" + s.name;
-      benchmark::RegisterBenchmark(name.c_str(), BM_Pass, p.pass, s.shape)
+      benchmark::RegisterBenchmark(name.c_str(), BM_Pass, name, p.pass, s.shape)
           ->Apply(quadratic ? quadraticSizes : linearSizes);
     }
   }
@@ -295,5 +322,8 @@ int main(int argc, char** argv) {
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  for (const std::string& failure : gFailures) {
+    std::fprintf(stderr, "spans_bench: FAILED %s\n", failure.c_str());
+  }
+  return gFailures.empty() ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "memory/commit.h"
+
 // sum of (i + 1) * values[i] over i in [0, n), modulo 2^64, each value taken
 // as its signed 64-bit self. Changing any one element changes the sum (the
 // change is (i + 1) * delta, nonzero and below 2^63 in magnitude), and so
@@ -14,12 +16,14 @@
 // array, bound by memory bandwidth, plus a thread start per extra worker.
 std::uint64_t checksum(const std::int32_t* values, std::int32_t n, unsigned workers);
 
-// 64 MiB of elements per chunk: 128 chunks for the run's array, enough to
-// keep 16 workers evenly busy, and few enough that taking one costs nothing.
-inline constexpr std::int32_t kChecksumChunkElements = std::int32_t{1} << 24;
+// The commit's chunk (memory/commit.h), in elements: the sweeps share
+// their work out among the commit's workers as it does, for its reasons.
+inline constexpr std::int32_t kChecksumChunkElements =
+    static_cast<std::int32_t>(kCommitChunkBytes / sizeof(std::int32_t));
 
 // A value no pass writes: span counts are never negative.
 inline constexpr std::int32_t kUnwritten = -1;
+static_assert(kUnwritten < 0, "a span count is never negative, so no pass writes kUnwritten");
 
 // checksum(values, n, workers), with every element of values[0..n) set to
 // kUnwritten in the same sweep. A pass that runs afterwards and leaves any

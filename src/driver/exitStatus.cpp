@@ -1,5 +1,6 @@
 #include "driver/exitStatus.h"
 
+#include "messages/exitStatuses.h"
 #include "messages/messagePrefix.h"
 
 int exitStatus(runEnd end) {
@@ -7,14 +8,14 @@ int exitStatus(runEnd end) {
   // warning, an error under SPANS_WERROR.
   switch (end) {
     case runEnd::passesAgree:
-      return 0;
+      return kStatusNormalRun;
     case runEnd::memoryRefused:
     case runEnd::reportLost:
-      return 1;
+      return kStatusCannotRun;
     case runEnd::passesDisagree:
-      return 4;
+      return kStatusPassesDisagree;
   }
-  return 1;  // only a value cast from outside the enumeration comes here
+  return kStatusCannotRun;  // only a value cast from outside the enumeration comes here
 }
 
 int finishRun(const runOutcome& outcome, std::FILE* err) {

@@ -4,10 +4,10 @@
 
 #include "driver/outcome.h"
 
-// The status `main` returns for a run that ended as `end`: 0 for a normal
-// run, another for each failure (one case per end, in exitStatus.cpp).
-// These and the stack module's own (stackF.h), which end the process
-// before a run returns, are all the statuses the program has. Constant time.
+// The status `main` returns for a run that ended as `end`: kStatusNormalRun
+// for a normal run, another for each failure (one case per end, in
+// exitStatus.cpp), all from messages/exitStatuses.h, which also holds the
+// stack module's own. Constant time.
 int exitStatus(runEnd end);
 
 // Ends a run's reporting: writes the outcome's line, if any, to err as

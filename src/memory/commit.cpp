@@ -44,7 +44,6 @@ void commitBlock(void* block, std::size_t bytes, unsigned workers, std::size_t c
   });
 }
 
-unsigned commitWorkers() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(cores, 1u, kMaxCommitWorkers);
-}
+unsigned commitWorkersFor(unsigned cores) { return std::clamp(cores, 1u, kMaxCommitWorkers); }
+
+unsigned commitWorkers() { return commitWorkersFor(std::thread::hardware_concurrency()); }

@@ -3,10 +3,13 @@
 #include <cstddef>
 
 // Beyond a few threads the zeroing is bound by memory bandwidth, not cores.
+// The one home of the workers' cap and chunk size: the self-check's sweeps
+// (driver/checksum.h) take both from here.
 inline constexpr unsigned kMaxCommitWorkers = 16;
 
-// 64 MiB: small enough to share 8 GiB evenly among 16 threads, large enough
-// that taking one costs nothing beside its 16384 page writes.
+// 64 MiB: small enough to share 8 GiB evenly among kMaxCommitWorkers
+// threads (128 chunks), large enough that taking one costs nothing beside
+// its page writes.
 inline constexpr std::size_t kCommitChunkBytes = std::size_t{64} << 20;
 
 // Backs every page that holds a byte of [block, block + bytes) now, by
@@ -26,6 +29,10 @@ inline constexpr std::size_t kCommitChunkBytes = std::size_t{64} << 20;
 void commitBlock(void* block, std::size_t bytes, unsigned workers = 1,
                  std::size_t chunkBytes = kCommitChunkBytes);
 
-// One worker per core (std::thread::hardware_concurrency), at most
-// kMaxCommitWorkers, at least 1.
+// The workers for a machine of `cores` cores as hardware_concurrency counts
+// them: one per core, at most kMaxCommitWorkers, and 1 where the count is
+// unknown (0). Constant time.
+unsigned commitWorkersFor(unsigned cores);
+
+// commitWorkersFor(std::thread::hardware_concurrency()): this machine's.
 unsigned commitWorkers();

@@ -6,6 +6,7 @@
 #include "memory/bigBlock.h"
 #include "memory/elementBytes.h"
 #include "messages/allocationFailure.h"
+#include "messages/exitStatuses.h"
 #include "messages/messagePrefix.h"
 
 namespace {
@@ -16,7 +17,7 @@ void* allocateOrExit(std::size_t bytes, const char* what) {
   void* const block = allocateBlock(bytes);
   if (block == nullptr) {
     std::fprintf(stderr, "%s%s\n", kMessagePrefix, allocationFailure(what, bytes).c_str());
-    std::exit(kStackAllocationStatus);
+    std::exit(kStatusCannotRun);
   }
   return block;
 }
@@ -35,10 +36,10 @@ stackPtr stackInit(std::int32_t n) {
 
 void stackOverflowExit() {
   std::perror("Overflow\n");
-  std::exit(kStackOverflowStatus);
+  std::exit(kStatusStackOverflow);
 }
 
 void stackUnderflowExit() {
   std::perror("Underflow\n");
-  std::exit(kStackUnderflowStatus);
+  std::exit(kStatusStackUnderflow);
 }

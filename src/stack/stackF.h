@@ -9,10 +9,8 @@
 // stack-based pass calls push once per element and top on every test of
 // its discard loop (pop and stackEmpty complete the interface).
 
-// The process's exit statuses for the stack's fatal conditions.
-inline constexpr int kStackOverflowStatus = 2;    // push onto a full stack
-inline constexpr int kStackUnderflowStatus = 3;   // pop from an empty stack
-inline constexpr int kStackAllocationStatus = 1;  // stackInit cannot allocate
+// The exits' statuses are the program's own, kStatusStackOverflow,
+// kStatusStackUnderflow and kStatusCannotRun (messages/exitStatuses.h).
 
 using rec = std::int32_t;
 using recPtr = rec*;
@@ -35,17 +33,17 @@ std::size_t stackBlockBytes(std::int32_t n);
 // the block `data` first and the record second. When the record or the block cannot be allocated,
 // prints "temperature-spans: cannot allocate the stack record|block:
 // <bytes> bytes" on standard error and ends the process with
-// kStackAllocationStatus.
+// kStatusCannotRun.
 // Cost: two allocations; the block's pages are only backed as the stack
 // grows into them.
 stackPtr stackInit(std::int32_t n);
 
 // Ends the process after passing "Overflow\n" to perror, with
-// kStackOverflowStatus.
+// kStatusStackOverflow.
 [[noreturn]] void stackOverflowExit();
 
 // Ends the process after passing "Underflow\n" to perror, with
-// kStackUnderflowStatus.
+// kStatusStackUnderflow.
 [[noreturn]] void stackUnderflowExit();
 
 // Places r on top. On a full stack (top == n - 1) ends the process through

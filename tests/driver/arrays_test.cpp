@@ -9,12 +9,17 @@
 #include <string>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
 #include "address_space.h"
 #include "case_name.h"
 #include "driver/benchmark.h"
 #include "driver/memoryCheck.h"
 #include "held_arrays.h"
 #include "memory/bigBlock.h"
+#include "memory/pageBytes.h"
 #include "resident_pages.h"
 
 namespace {
@@ -34,11 +39,41 @@ TEST(AllocateArrays, GivesTwoSeparateWritableArraysOfN) {
   EXPECT_EQ(arrays.result[0], 2);
 }
 
+// Transparent huge pages off for the whole process while it lives, so that
+// the kernel backs the arrays page by page, their huge-page advice
+// notwithstanding: with huge pages granted, one touch per huge page backs
+// all of its pages, and a commit that skipped pages would pass. Linux only;
+// elsewhere no block gets huge pages in the first place.
+class WithoutHugePages {
+ public:
+  WithoutHugePages() {
+#if defined(PR_SET_THP_DISABLE)
+    set_ = prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) == 0;
+#endif
+  }
+  ~WithoutHugePages() {
+#if defined(PR_SET_THP_DISABLE)
+    if (set_) (void)prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+#endif
+  }
+  WithoutHugePages(const WithoutHugePages&) = delete;
+  WithoutHugePages& operator=(const WithoutHugePages&) = delete;
+  // Why blocks may still get huge pages here, or nullptr.
+  const char* unsupported() const {
+    return kHugePageBlocks && !set_ ? "transparent huge pages cannot be turned off here" : nullptr;
+  }
+
+ private:
+  bool set_ = false;
+};
+
 TEST(AllocateArrays, CommitsEveryPageOfBothArrays) {
   if (const char* why = residentPagesUnsupported()) GTEST_SKIP() << why;
+  const WithoutHugePages smallPages;
+  if (const char* why = smallPages.unsupported()) GTEST_SKIP() << why;
   // Large enough for fresh, huge-page-aligned blocks that nothing but the
   // commit can have backed.
-  const std::size_t bytes = 5 * kHugePageBytes + 3 * 4096 + 8;
+  const std::size_t bytes = 5 * kHugePageBytes + 3 * pageBytes() + 8;
   const auto n = static_cast<std::int32_t>(bytes / sizeof(std::int32_t));
   HeldArrays held(n);
   for (std::int32_t* block : {held.arrays.arr, held.arrays.result}) {

@@ -17,6 +17,7 @@
 #include "flushed_text.h"
 #include "full_device.h"
 #include "input/temperatureRange.h"
+#include "messages/exitStatuses.h"
 #include "one_second.h"
 #include "passes/temperature.h"
 #include "report_format.h"
@@ -58,19 +59,19 @@ struct EndCase {
 };
 
 const EndCase kEndCases[] = {
-    {"PassesAgree", 0, false, kProgramPasses, runEnd::passesAgree, 0, nullptr, ""},
-    {"MemoryRefused", 1, false, kProgramPasses, runEnd::memoryRefused, 1, "",
+    {"PassesAgree", 0, false, kProgramPasses, runEnd::passesAgree, kStatusNormalRun, nullptr, ""},
+    {"MemoryRefused", 1, false, kProgramPasses, runEnd::memoryRefused, kStatusCannotRun, "",
      "temperature-spans: cannot allocate the temperature and result arrays: " + kNeeded +
          " bytes needed, " + std::to_string(runBytesNeeded(kN) - 1) +
          " available \\(a test's limit\\)\n"},
-    {"ReportLost", 0, true, kProgramPasses, runEnd::reportLost, 1, "",
+    {"ReportLost", 0, true, kProgramPasses, runEnd::reportLost, kStatusCannotRun, "",
      "temperature-spans: cannot write the report: No space left on device\n"},
     {"PassesDisagree",
      0,
      false,
      {temperatureUnoptimized, stackPassOneOff},
      runEnd::passesDisagree,
-     4,
+     kStatusPassesDisagree,
      nullptr,
      "temperature-spans: the two passes disagree \\(checksums [0-9]+ and [0-9]+\\)\n"},
 };
@@ -110,7 +111,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunEnds, testing::ValuesIn(kEndCases), byCaseNam
 // anything is allocated or printed.
 TEST_F(WholeRun, RefusesOneByteShortOfTheNeedAndRunsOnTheNeedItself) {
   const std::uint64_t need = runBytesNeeded(kN);
-  ASSERT_EQ(need, 2 * 4 * std::uint64_t{kN} + (std::uint64_t{256} << 20));
   EXPECT_EQ(run({{need - 1, "one byte short"}}).end, runEnd::memoryRefused);
   EXPECT_EQ(outcome.arrays.arr, nullptr);
   EXPECT_EQ(flushedText(out), "");

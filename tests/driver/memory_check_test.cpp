@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "case_name.h"
@@ -10,58 +11,59 @@
 
 namespace {
 
+// Two arrays' bytes per element on top of the margin, up to the run's
+// count, where a count in 32 bits would long have wrapped.
 TEST(MemoryCheck, TheRunNeedsBothArraysAndTheMargin) {
-  EXPECT_EQ(runBytesNeeded(kElementCount), 17179869176u + kRunMarginBytes);
   EXPECT_EQ(runBytesNeeded(0), kRunMarginBytes);
+  EXPECT_EQ(runBytesNeeded(1), kRunMarginBytes + 2 * sizeof(std::int32_t));
+  EXPECT_EQ(runBytesNeeded(kElementCount) - runBytesNeeded(kElementCount - 1),
+            2 * sizeof(std::int32_t));
+  EXPECT_EQ((runBytesNeeded(kElementCount) - kRunMarginBytes) / (2 * sizeof(std::int32_t)),
+            std::uint64_t{kElementCount});
 }
 
 // The decision on fixed limits: the machine's own have no say.
 struct ShortfallCase {
   const char* name;
   std::vector<memoryLimit> limits;
-  const char* refusal;  // nullptr: the run may go ahead
+  std::string refusal;  // empty: the run may go ahead
 };
 
-const std::uint64_t kNeeded = 17448304632u;  // runBytesNeeded(kElementCount)
+const std::uint64_t kNeeded = runBytesNeeded(kElementCount);
+const std::string kRefusal = "cannot allocate the temperature and result arrays: " +
+                             std::to_string(kNeeded) + " bytes needed, ";
 const memoryLimit kPhysicalRoom{25271644160u, "physical memory"};
 const memoryLimit kAvailableRoom{24000000000u, "MemAvailable in /proc/meminfo"};
 const memoryLimit kCgroupRoom{20000000000u, "the cgroup memory limit of /sys/fs/cgroup/a"};
 
 const ShortfallCase kShortfallCases[] = {
-    {"AllRoomy", {kPhysicalRoom, kAvailableRoom, kCgroupRoom}, nullptr},
-    {"NothingReadable", {}, nullptr},
-    {"ExactFit",
-     {{kNeeded, "physical memory"}, {kNeeded, "MemAvailable in /proc/meminfo"}},
-     nullptr},
+    {"AllRoomy", {kPhysicalRoom, kAvailableRoom, kCgroupRoom}, ""},
+    {"NothingReadable", {}, ""},
+    {"ExactFit", {{kNeeded, "physical memory"}, {kNeeded, "MemAvailable in /proc/meminfo"}}, ""},
     {"PhysicalShort",
      {{17179869184u, "physical memory"}, kAvailableRoom, kCgroupRoom},
-     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, "
-     "17179869184 available (physical memory)"},
+     kRefusal + "17179869184 available (physical memory)"},
     {"AvailableShort",
      {kPhysicalRoom, {12884901888u, "MemAvailable in /proc/meminfo"}, kCgroupRoom},
-     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, "
-     "12884901888 available (MemAvailable in /proc/meminfo)"},
+     kRefusal + "12884901888 available (MemAvailable in /proc/meminfo)"},
     {"CgroupShort",
      {kPhysicalRoom, kAvailableRoom, {kNeeded - 1, "the cgroup memory limit of /sys/fs/cgroup/a"}},
-     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, "
-     "17448304631 available (the cgroup memory limit of /sys/fs/cgroup/a)"},
+     kRefusal + std::to_string(kNeeded - 1) +
+         " available (the cgroup memory limit of /sys/fs/cgroup/a)"},
     {"OuterCgroupShort",
      {kPhysicalRoom, kCgroupRoom, {0, "the cgroup memory limit of /sys/fs/cgroup"}},
-     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, "
-     "0 available (the cgroup memory limit of /sys/fs/cgroup)"},
+     kRefusal + "0 available (the cgroup memory limit of /sys/fs/cgroup)"},
     {"FirstShortfallIsNamed",
      {{1000, "physical memory"}, {10, "MemAvailable in /proc/meminfo"}},
-     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, "
-     "1000 available (physical memory)"},
+     kRefusal + "1000 available (physical memory)"},
 };
 
 class MemoryShortfall : public testing::TestWithParam<ShortfallCase> {};
 
 TEST_P(MemoryShortfall, RefusesOnTheFirstLimitThatLeavesTooLittle) {
   const ShortfallCase& c = GetParam();
-  ASSERT_EQ(runBytesNeeded(kElementCount), kNeeded);
   const std::optional<memoryLimit> shortfall = memoryShortfall(kNeeded, c.limits);
-  if (c.refusal == nullptr) {
+  if (c.refusal.empty()) {
     EXPECT_EQ(shortfall, std::nullopt);
   } else {
     ASSERT_TRUE(shortfall.has_value());

@@ -15,32 +15,31 @@ namespace {
 
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 
+const std::string kRefusal = "cannot allocate the temperature and result arrays: " +
+                             std::to_string(runBytesNeeded(kElementCount)) + " bytes needed, ";
+
 // The run's refusal from Windows figures handed in: the line names the
 // limit that is short, the first in the order they are checked.
 struct WindowsRefusalCase {
   const char* name;
   windowsMemoryFigures figures;
-  const char* refusal;  // nullptr: the run may go ahead
+  std::string refusal;  // empty: the run may go ahead
 };
 
 const WindowsRefusalCase kWindowsRefusalCases[] = {
-    {"RoomEverywhere", {32 * kGiB, 20 * kGiB, 40 * kGiB, false, 0, 0, false, 0, 0}, nullptr},
+    {"RoomEverywhere", {32 * kGiB, 20 * kGiB, 40 * kGiB, false, 0, 0, false, 0, 0}, ""},
     {"LittlePhysicalMemoryAvailable",
      {32 * kGiB, 12 * kGiB, 40 * kGiB, false, 0, 0, false, 0, 0},
-     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, 12884901888 "
-     "available (ullAvailPhys in GlobalMemoryStatusEx)"},
+     kRefusal + "12884901888 available (ullAvailPhys in GlobalMemoryStatusEx)"},
     {"LittleCommitLeft",
      {32 * kGiB, 20 * kGiB, 16 * kGiB, false, 0, 0, false, 0, 0},
-     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, 17179869184 "
-     "available (ullAvailPageFile in GlobalMemoryStatusEx)"},
+     kRefusal + "17179869184 available (ullAvailPageFile in GlobalMemoryStatusEx)"},
     {"AProcessLimitOfAJob",
      {32 * kGiB, 20 * kGiB, 40 * kGiB, true, kGiB, 4096, false, 0, 0},
-     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, 1073737728 "
-     "available (the job object's process memory limit)"},
+     kRefusal + "1073737728 available (the job object's process memory limit)"},
     {"AJobLimit",
      {32 * kGiB, 20 * kGiB, 40 * kGiB, false, 0, 0, true, 17 * kGiB, kGiB},
-     "cannot allocate the temperature and result arrays: 17448304632 bytes needed, 17179869184 "
-     "available (the job object's job memory limit)"},
+     kRefusal + "17179869184 available (the job object's job memory limit)"},
 };
 
 class WindowsRefusal : public testing::TestWithParam<WindowsRefusalCase> {};
@@ -50,7 +49,7 @@ TEST_P(WindowsRefusal, NamesTheFirstShortLimit) {
   const std::uint64_t needed = runBytesNeeded(kElementCount);
   const std::optional<memoryLimit> shortfall =
       memoryShortfall(needed, windowsMemoryLimits(c.figures));
-  if (c.refusal == nullptr) {
+  if (c.refusal.empty()) {
     EXPECT_FALSE(shortfall.has_value()) << shortfall->source;
   } else {
     ASSERT_TRUE(shortfall.has_value());

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "memory/bigBlock.h"
 #include "memory/commit.h"
 #include "memory/elementBytes.h"
+#include "memory/pageBytes.h"
 #include "resident_pages.h"
 #include "sanitizers.h"
 
@@ -50,7 +53,10 @@ TEST(ElementBytes, CountsInSizeArithmetic) {
   EXPECT_EQ(elementBytes(0), 0u);
   EXPECT_EQ(elementBytes(1), 4u);
   EXPECT_EQ(elementBytes(std::int32_t{1} << 29), std::size_t{1} << 31);  // past 32 bits here
-  EXPECT_EQ(elementBytes(2147483647), 8589934588u);                      // the run's n
+  // The largest n, the run's: four bytes each, none lost to a 32-bit wrap.
+  const std::int32_t largest = std::numeric_limits<std::int32_t>::max();
+  EXPECT_EQ(elementBytes(largest) / 4, static_cast<std::size_t>(largest));
+  EXPECT_EQ(elementBytes(largest) % 4, 0u);
 }
 
 // Blocks just short of whole huge pages, as n * 4 bytes usually is: the
@@ -72,12 +78,33 @@ TEST_P(AllocateBlockSize, IsWritableUpToItsLastByte) {
 
 INSTANTIATE_TEST_SUITE_P(HugePages, AllocateBlockSize, testing::Values(1, 2, 3, 5, 8, 33));
 
-TEST(BlockAvailable, SaysWhetherABlockCanBeHadWithoutKeepingIt) {
+TEST(BlockAvailable, SaysWhetherABlockCanBeHad) {
   EXPECT_TRUE(blockAvailable(8 * kHugePageBytes));
   EXPECT_FALSE(blockAvailable(SIZE_MAX - 1));
 }
 
-const std::size_t kPage = systemPageBytes();
+// Under an address-space cap with room for one block of 96 MiB and not for
+// two: a probe that kept its block would leave no room for the next probe,
+// nor for the block itself. In a child, for the cap.
+TEST(BlockAvailableDeathTest, KeepsNothingOfTheBlockItProbes) {
+  if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
+  constexpr std::size_t kProbe = std::size_t{96} << 20;
+  EXPECT_EXIT(
+      {
+        capAddressSpace(kProbe + kProbe / 2);
+        if (!blockAvailable(kProbe)) _exit(20);
+        if (!blockAvailable(kProbe)) _exit(21);  // the first probe's block was kept
+        void* const block = allocateBlock(kProbe);
+        if (block == nullptr) _exit(22);
+        if (blockAvailable(kProbe)) _exit(23);  // the cap does not hold two blocks
+        releaseBlock(block);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// The program's own page size: every test that counts pages counts these.
+const std::size_t kPage = pageBytes();
 
 // A fresh block that the system may not back with huge pages, so that
 // residency is per 4 KiB page and a commit that skips pages shows.
@@ -93,18 +120,49 @@ class SmallPageBlock : public testing::Test {
   }
   void TearDown() override { releaseFreshBlock(block, kBytes); }
   // Not a whole number of huge pages: the last slice is a partial one.
-  static constexpr std::size_t kBytes = 9 * kHugePageBytes + 5 * 4096;
+  const std::size_t kBytes = 9 * kHugePageBytes + 5 * kPage;
   void* block = nullptr;
 };
+
+// More chunks than the most workers, so that every helper thread has
+// chunks of its own to commit, and one that drops them leaves pages
+// unbacked.
+constexpr std::size_t kManyChunksBytes = std::size_t{1} << 20;
 
 class CommitBlock : public SmallPageBlock, public testing::WithParamInterface<unsigned> {};
 
 TEST_P(CommitBlock, BacksEveryPageWhateverTheWorkerCount) {
-  commitBlock(block, kBytes, GetParam());
+  ASSERT_GT(kBytes / kManyChunksBytes, kMaxCommitWorkers);
+  commitBlock(block, kBytes, GetParam(), kManyChunksBytes);
   EXPECT_EQ(residentPageCount(block, kBytes), std::optional<std::size_t>(kBytes / kPage));
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, CommitBlock, testing::Values(0u, 1u, 2u, 4u, 16u, 64u));
+// Every count the program can choose (commitWorkersFor), none and more.
+std::vector<unsigned> everyWorkerCount() {
+  std::vector<unsigned> counts;
+  for (unsigned w = 0; w <= kMaxCommitWorkers + 1; ++w) counts.push_back(w);
+  counts.push_back(64);
+  return counts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, CommitBlock, testing::ValuesIn(everyWorkerCount()));
+
+// Whatever the system says of its cores, unknown (0) and absurd counts
+// included, the commit gets at least one worker and no more than its cap,
+// and one per core in between; this machine's count is its cores'.
+TEST(CommitWorkers, AreOnePerCoreFromOneToTheCap) {
+  const unsigned counts[] = {0u, 1u, 2u, 7u, kMaxCommitWorkers - 1, kMaxCommitWorkers,
+                             kMaxCommitWorkers + 1, 1024u, UINT_MAX};
+  for (const unsigned cores : counts) {
+    const unsigned workers = commitWorkersFor(cores);
+    EXPECT_GE(workers, 1u) << cores << " cores";
+    EXPECT_LE(workers, kMaxCommitWorkers) << cores << " cores";
+    if (cores >= 1 && cores <= kMaxCommitWorkers) {
+      EXPECT_EQ(workers, cores);
+    }
+  }
+  EXPECT_EQ(commitWorkers(), commitWorkersFor(std::thread::hardware_concurrency()));
+}
 
 // The block split into many chunks, most of them shared among the workers,
 // and a partial last one: chunk offsets must cover the block exactly.
@@ -121,8 +179,8 @@ TEST_P(CommitBlockInChunks, BacksEveryPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, CommitBlockInChunks,
-                         testing::Values(ChunkCase{1, 4096}, ChunkCase{8, 4096},
-                                         ChunkCase{3, 3 * 4096}, ChunkCase{4, std::size_t{1} << 20},
+                         testing::Values(ChunkCase{1, kPage}, ChunkCase{8, kPage},
+                                         ChunkCase{3, 3 * kPage}, ChunkCase{4, std::size_t{1} << 20},
                                          ChunkCase{16, std::size_t{5} << 20},
                                          ChunkCase{2, kHugePageBytes}),
                          [](const testing::TestParamInfo<ChunkCase>& testInfo) {
@@ -162,12 +220,12 @@ constexpr std::size_t kLong = 7 * kHugePageBytes + 12345;
 const RangeCase kRangeCases[] = {
     {"OneByteInFromAPage", 1, kLong, 1, kCommitChunkBytes},
     {"MallocLikeStart", 16, kLong, 3, kCommitChunkBytes},
-    {"ChunkOfAPageAndAByte", 100, kLong, 4, 4097},
-    {"ChunkOfThreePagesAndAByte", 4095, kLong, 16, 3 * 4096 + 1},
-    {"ChunkJustBelowAPage", 2048, std::size_t{1} << 20, 8, 4095},
+    {"ChunkOfAPageAndAByte", 100, kLong, 4, kPage + 1},
+    {"ChunkOfThreePagesAndAByte", kPage - 1, kLong, 16, 3 * kPage + 1},
+    {"ChunkJustBelowAPage", kPage / 2, std::size_t{1} << 20, 8, kPage - 1},
     {"ChunkLargerThanAnyBlock", 16, kLong, 8, SIZE_MAX},
     {"WithinOnePage", 10, 20, 4, 7},
-    {"AcrossOnePageBoundary", 4000, 200, 4, 64},
+    {"AcrossOnePageBoundary", kPage - 96, 200, 4, 64},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommitRange, testing::ValuesIn(kRangeCases), byCaseName());
@@ -204,7 +262,7 @@ using CommitBlockDeathTest = SmallPageBlock;
 TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   auto commitWithoutThreads = [this] {
-    capAddressSpace(256 * kPage);  // 1 MiB to spare
+    capAddressSpace(std::size_t{1} << 20);  // 1 MiB to spare
     try {
       std::thread probe([] {});
       probe.join();

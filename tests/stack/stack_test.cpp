@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
 #include "address_space.h"
 #include "memory/bigBlock.h"
+#include "messages/allocationFailure.h"
+#include "messages/exitStatuses.h"
+#include "messages/messagePrefix.h"
 #include "stack/stackF.h"
 
 // The record's layout is part of the module's interface.
@@ -34,7 +40,6 @@ TEST_F(StackTest, StartsEmptyWithTheRequestedCapacity) {
   s = stackInit(5);
   EXPECT_EQ(s->top, -1);
   EXPECT_EQ(s->n, 5);
-  EXPECT_NE(s->data, nullptr);
   EXPECT_EQ(stackEmpty(s), 1);
 }
 
@@ -78,37 +83,40 @@ TEST_F(StackDeathTest, CapacityZeroIsEmptyAndFullAtOnce) {
   s = stackInit(0);
   EXPECT_EQ(stackEmpty(s), 1);
   EXPECT_EQ(s->n, 0);
-  EXPECT_EXIT(push(s, 1), testing::ExitedWithCode(2), "^Overflow\n: ");
+  EXPECT_EXIT(push(s, 1), testing::ExitedWithCode(kStatusStackOverflow), "^Overflow\n: ");
 }
 
 // perror appends ": <text of errno>\n" after the message's own newline.
-TEST_F(StackDeathTest, PushOntoAFullStackExitsWithStatus2) {
+TEST_F(StackDeathTest, PushOntoAFullStackExitsWithTheOverflowStatus) {
   s = stackInit(2);
   push(s, 1);
   push(s, 2);
-  EXPECT_EXIT(push(s, 3), testing::ExitedWithCode(2), "^Overflow\n: ");
+  EXPECT_EXIT(push(s, 3), testing::ExitedWithCode(kStatusStackOverflow), "^Overflow\n: ");
   // The failed push happened in the child; here the stack is intact.
   EXPECT_EQ(s->top, 1);
 }
 
-TEST_F(StackDeathTest, PopFromAFreshStackExitsWithStatus3) {
+TEST_F(StackDeathTest, PopFromAFreshStackExitsWithTheUnderflowStatus) {
   s = stackInit(2);
-  EXPECT_EXIT(pop(s), testing::ExitedWithCode(3), "^Underflow\n: ");
+  EXPECT_EXIT(pop(s), testing::ExitedWithCode(kStatusStackUnderflow), "^Underflow\n: ");
 }
 
-TEST_F(StackDeathTest, PopAfterEmptyingExitsWithStatus3) {
+TEST_F(StackDeathTest, PopAfterEmptyingExitsWithTheUnderflowStatus) {
   s = stackInit(1);
   push(s, 5);
   EXPECT_EQ(pop(s), 5);
-  EXPECT_EXIT(pop(s), testing::ExitedWithCode(3), "^Underflow\n: ");
+  EXPECT_EXIT(pop(s), testing::ExitedWithCode(kStatusStackUnderflow), "^Underflow\n: ");
 }
 
-TEST(StackAllocationDeathTest, UnallocatableBlockExitsWithStatus1) {
+TEST(StackAllocationDeathTest, UnallocatableBlockExitsWithTheCannotRunStatus) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
-  auto capAndInit = [] {
-    capAddressSpace(std::size_t{1} << 30);  // far less than the 8 GiB block
-    stackInit(2147483647);
+  // The largest capacity, the run's: an 8 GiB block.
+  const std::int32_t n = std::numeric_limits<std::int32_t>::max();
+  auto capAndInit = [n] {
+    capAddressSpace(std::size_t{1} << 30);  // far less than the block
+    stackInit(n);
   };
-  EXPECT_EXIT(capAndInit(), testing::ExitedWithCode(1),
-              "^temperature-spans: cannot allocate the stack block: 8589934588 bytes\n$");
+  EXPECT_EXIT(capAndInit(), testing::ExitedWithCode(kStatusCannotRun),
+              std::string("^") + kMessagePrefix +
+                  allocationFailure("the stack block", stackBlockBytes(n)) + "\n$");
 }

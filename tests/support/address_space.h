@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "memory/pageBytes.h"
 #include "sanitizers.h"
 
 #if __has_include(<unistd.h>)
@@ -25,7 +26,7 @@ inline void capAddressSpace(std::size_t spare) {
   std::size_t pages = 0;
   statm >> pages;
   const auto cap =
-      static_cast<rlim_t>(pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + spare);
+      static_cast<rlim_t>(pages * pageBytes() + spare);
   const rlimit limit{cap, cap};
   if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "memory/pageBytes.h"
+
 #if __has_include(<unistd.h>)
 #include <unistd.h>
 #endif
@@ -30,25 +32,13 @@ inline const char* residentPagesUnsupported() {
 #endif
 }
 
-// The system's page size.
-inline std::size_t systemPageBytes() {
-#if defined(_POSIX_VERSION)
-  return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-#elif defined(_WIN32)
-  SYSTEM_INFO info;
-  GetSystemInfo(&info);
-  return info.dwPageSize;
-#else
-  return 4096;
-#endif
-}
-
 // Whether each page holding a byte of [begin, begin + bytes) is resident,
 // first page first. The range need not be page aligned: its first and last
-// pages count whole. Nothing where the system call fails, which callers
-// treat as a failure, never as "no page resident".
+// pages count whole; a page is the program's own pageBytes(). Nothing where
+// the system call fails, which callers treat as a failure, never as "no
+// page resident".
 inline std::optional<std::vector<bool>> residentPages(const void* begin, std::size_t bytes) {
-  const std::uintptr_t page = systemPageBytes();
+  const std::uintptr_t page = pageBytes();
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(begin) / page * page;
   const std::size_t length = reinterpret_cast<std::uintptr_t>(begin) + bytes - start;
   const std::size_t pages = (length + page - 1) / page;
