@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
     const timespec end = wallClockNow();
     std::printf("memset of %zu bytes: %.6fs\n", bytes, toDouble(deltaT(start, end)));
   }
-  std::free(block);
+  releaseBlock(block);
   return 0;
 }

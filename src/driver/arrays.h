@@ -23,9 +23,10 @@ struct arraysOrRefusal {
 
 // Makes everything the run will need, so that nothing fails once the clock
 // has started: checks `limits` for the memory (memoryShortfall with
-// runBytesNeeded(n)), allocates both arrays of elementBytes(n) each, makes
-// sure the stack pass's block can be had alongside them (blockAvailable of
-// stackBlockBytes(stackPassCapacity(n))), and commits every page of both
+// runBytesNeeded(n)), allocates both arrays of elementBytes(n) each, checks
+// that a block of the stack pass's size can be had alongside them now
+// (blockAvailable of stackBlockBytes(stackPassCapacity(n)); nothing is
+// reserved for the stack pass), and commits every page of both
 // arrays with commitWorkers() threads (commitBlock), all joined before it
 // returns. Precondition: n >= 0. On failure the arrays are null, nothing
 // is kept (an array already allocated is released), and the refusal is one
