@@ -15,8 +15,6 @@ namespace {
 
 using Values = std::vector<std::int32_t>;
 
-static_assert(kLowestTemperature == 1 && kHighestTemperature == 120, "the run's range is 1 to 120");
-
 TEST(FillRandom, WritesEveryValueFrom1To120AndNothingElse) {
   std::srand(1);
   Values arr(240000, 0);

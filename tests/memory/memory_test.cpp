@@ -145,7 +145,10 @@ std::vector<unsigned> everyWorkerCount() {
   return counts;
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, CommitBlock, testing::ValuesIn(everyWorkerCount()));
+INSTANTIATE_TEST_SUITE_P(Workers, CommitBlock, testing::ValuesIn(everyWorkerCount()),
+                         [](const testing::TestParamInfo<unsigned>& testInfo) {
+                           return std::to_string(testInfo.param) + "Workers";
+                         });
 
 // Whatever the system says of its cores, unknown (0) and absurd counts
 // included, the commit gets at least one worker and no more than its cap,

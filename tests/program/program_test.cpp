@@ -18,7 +18,11 @@
 
 #include "file_text.h"
 #include "full_size_need.h"
+#include "memory/elementBytes.h"
 #include "meminfo.h"
+#include "messages/allocationFailure.h"
+#include "messages/exitStatuses.h"
+#include "messages/messagePrefix.h"
 #include "refusal_pattern.h"
 #include "report_format.h"
 
@@ -84,10 +88,15 @@ std::string describe(int waitStatus) {
   return "exited with " + std::to_string(WEXITSTATUS(waitStatus));
 }
 
+// The line for a full-size block that cannot be allocated.
+std::string unallocated(const char* what) {
+  return kMessagePrefix + allocationFailure(what, elementBytes(kElementCount)) + "\n";
+}
+
 // Status 1 from exit, not from a signal, and nothing on standard output.
 void expectRefusal(const Outcome& run) {
   ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
-  EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), kStatusCannotRun);
   EXPECT_EQ(run.out, "");
 }
 
@@ -102,8 +111,7 @@ TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
     EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(shortfall->source))) << run.err;
   } else {
     checked("the memory would do, the 1 GiB address space would not");
-    EXPECT_EQ(run.err,
-              "temperature-spans: cannot allocate the temperature array: 8589934588 bytes\n");
+    EXPECT_EQ(run.err, unallocated("the temperature array"));
   }
 }
 
@@ -115,7 +123,7 @@ TEST(Program, RefusesUpFrontWhenTheStackBlockWouldNotFit) {
   launch.addressSpaceCap = rlim_t{20} << 30;
   const Outcome run = runProgram(launch);
   expectRefusal(run);
-  EXPECT_EQ(run.err, "temperature-spans: cannot allocate the stack block: 8589934588 bytes\n");
+  EXPECT_EQ(run.err, unallocated("the stack block"));
   EXPECT_LT(run.seconds, 10.0) << "the refusal must come before the run, not after it";
   std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
 }
@@ -191,7 +199,7 @@ TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
   launch.stdoutPath = "/dev/full";
   const Outcome run = runProgram(launch);
   ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
-  EXPECT_EQ(WEXITSTATUS(run.waitStatus), 1);
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), kStatusCannotRun);
   EXPECT_EQ(run.err, "temperature-spans: cannot write the report: No space left on device\n");
   std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
 }
@@ -201,7 +209,7 @@ TEST(Program, FullSizeRun) {
   checked("enough memory for a full-size run");
   const Outcome run = runProgram(Launch{});
   ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
-  EXPECT_EQ(WEXITSTATUS(run.waitStatus), 0);
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), kStatusNormalRun);
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(std::regex_match(run.out, kReportLines)) << run.out;
   std::printf("%s(%.1f s in all)\n", run.out.c_str(), run.seconds);
