@@ -111,8 +111,8 @@ TEST_F(StackDeathTest, PopAfterEmptyingExitsWithTheUnderflowStatus) {
 TEST(StackAllocationDeathTest, UnallocatableBlockExitsWithTheCannotRunStatus) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   // The largest capacity, the run's: an 8 GiB block.
-  const std::int32_t n = std::numeric_limits<std::int32_t>::max();
-  auto capAndInit = [n] {
+  constexpr std::int32_t n = std::numeric_limits<std::int32_t>::max();
+  auto capAndInit = [] {
     capAddressSpace(std::size_t{1} << 30);  // far less than the block
     stackInit(n);
   };
