@@ -30,8 +30,9 @@ struct ShortfallCase {
 };
 
 const std::uint64_t kNeeded = runBytesNeeded(kElementCount);
-const std::string kRefusal = "cannot allocate the temperature and result arrays: " +
-                             std::to_string(kNeeded) + " bytes needed, ";
+const std::string kRefusal =
+    "cannot allocate the temperature and result arrays: " + std::to_string(kNeeded) +
+    " bytes needed, ";
 const memoryLimit kPhysicalRoom{25271644160u, "physical memory"};
 const memoryLimit kAvailableRoom{24000000000u, "MemAvailable in /proc/meminfo"};
 const memoryLimit kCgroupRoom{20000000000u, "the cgroup memory limit of /sys/fs/cgroup/a"};

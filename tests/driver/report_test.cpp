@@ -53,7 +53,9 @@ TEST_F(ReportPhase, FailsOnAStreamWhoseErrorFlagIsAlreadySet) {
   stream = std::fopen(path.c_str(), "w");
   ASSERT_NE(stream, nullptr) << path;
   ASSERT_EQ(std::fgetc(stream), EOF);
-  ASSERT_NE(std::ferror(stream), 0) << "reading a write-only stream set no error flag here";
+  if (std::ferror(stream) == 0) {
+    GTEST_SKIP() << "reading a write-only stream sets no error flag in this C library";
+  }
   EXPECT_NE(reportPhase(stream, kBackwardScanLine, 2.0), 0);
 }
 

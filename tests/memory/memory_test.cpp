@@ -154,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Workers, CommitBlock, testing::ValuesIn(everyWorkerCoun
 // included, the commit gets at least one worker and no more than its cap,
 // and one per core in between; this machine's count is its cores'.
 TEST(CommitWorkers, AreOnePerCoreFromOneToTheCap) {
-  const unsigned counts[] = {0u, 1u, 2u, 7u, kMaxCommitWorkers - 1, kMaxCommitWorkers,
-                             kMaxCommitWorkers + 1, 1024u, UINT_MAX};
+  std::vector<unsigned> counts = {0u, 1u, 2u, 7u, 1024u, UINT_MAX};
+  for (unsigned c = kMaxCommitWorkers - 1; c <= kMaxCommitWorkers + 1; ++c) counts.push_back(c);
   for (const unsigned cores : counts) {
     const unsigned workers = commitWorkersFor(cores);
     EXPECT_GE(workers, 1u) << cores << " cores";
@@ -183,7 +183,8 @@ TEST_P(CommitBlockInChunks, BacksEveryPage) {
 
 INSTANTIATE_TEST_SUITE_P(Chunks, CommitBlockInChunks,
                          testing::Values(ChunkCase{1, kPage}, ChunkCase{8, kPage},
-                                         ChunkCase{3, 3 * kPage}, ChunkCase{4, std::size_t{1} << 20},
+                                         ChunkCase{3, 3 * kPage},
+                                         ChunkCase{4, std::size_t{1} << 20},
                                          ChunkCase{16, std::size_t{5} << 20},
                                          ChunkCase{2, kHugePageBytes}),
                          [](const testing::TestParamInfo<ChunkCase>& testInfo) {

@@ -18,8 +18,8 @@
 
 #include "file_text.h"
 #include "full_size_need.h"
-#include "memory/elementBytes.h"
 #include "meminfo.h"
+#include "memory/elementBytes.h"
 #include "messages/allocationFailure.h"
 #include "messages/exitStatuses.h"
 #include "messages/messagePrefix.h"
