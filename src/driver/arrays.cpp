@@ -1,5 +1,6 @@
 #include "driver/arrays.h"
 
+#include <cstddef>
 #include <optional>
 
 #include "driver/memoryCheck.h"
@@ -12,10 +13,15 @@
 
 arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& limits) {
   const std::uint64_t needed = runBytesNeeded(n);
+  // First, as no memory could make up for it; and it is what makes the
+  // conversions to size_t below exact.
+  if (!addressSpaceHoldsRun(n)) {
+    return {{}, addressSpaceRefusal(needed)};
+  }
   if (const std::optional<memoryLimit> shortfall = memoryShortfall(needed, limits)) {
     return {{}, memoryRefusal(needed, *shortfall)};
   }
-  const std::size_t bytes = elementBytes(n);
+  const auto bytes = static_cast<std::size_t>(elementBytes(n));
   spanArrays arrays{};
   arrays.n = n;
   arrays.arr = static_cast<std::int32_t*>(allocateBlock(bytes));
@@ -30,7 +36,7 @@ arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& l
   // The stack pass allocates its block while both arrays are held, after
   // two report lines; an address-space limit or strict overcommit that
   // cannot hold all three must stop the run here instead.
-  const std::size_t stackBytes = stackBlockBytes(stackPassCapacity(n));
+  const auto stackBytes = static_cast<std::size_t>(stackBlockBytes(stackPassCapacity(n)));
   if (!blockAvailable(stackBytes)) {
     releaseArrays(arrays);
     return {{}, allocationFailure("the stack block", stackBytes)};

@@ -16,9 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "address_space.h"
 #include "file_text.h"
 #include "full_size_need.h"
 #include "meminfo.h"
+#include "program_command.h"
 #include "refusal_pattern.h"
 #include "report_format.h"
 
@@ -39,8 +41,10 @@ struct Launch {
   bool firstToBeKilled = true;
 };
 
-// Runs the built program with no arguments, its standard output and error
-// captured in files (or standard output sent where the launch says).
+// Runs the built program with no arguments, through the build's
+// cross-compiling emulator where it has one (kProgramCommand), its standard
+// output and error captured in files (or standard output sent where the
+// launch says).
 Outcome runProgram(const Launch& launch) {
   char outPath[] = "/tmp/spans-out-XXXXXX";
   char errPath[] = "/tmp/spans-err-XXXXXX";
@@ -62,7 +66,10 @@ Outcome runProgram(const Launch& launch) {
     }
     dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
-    execl(SPANS_PROGRAM_PATH, SPANS_PROGRAM_PATH, static_cast<char*>(nullptr));
+    // execvp: the emulator, when there is one, is named as the build found
+    // it, which may be a bare name on the PATH. exec takes the words as
+    // non-const only for C's sake; it changes none of them.
+    execvp(kProgramCommand[0], const_cast<char* const*>(kProgramCommand));
     _exit(127);
   }
   Outcome outcome;
@@ -91,10 +98,27 @@ void expectRefusal(const Outcome& run) {
   EXPECT_EQ(run.out, "");
 }
 
+TEST(Program, RefusesWhenTheAddressSpaceCannotHoldTheRun) {
+  const std::optional<std::string> beyond = fullSizeBeyondAddressSpace();
+  if (!beyond) GTEST_SKIP() << "this build's address space can hold a full-size run";
+  checked(*beyond);
+  const Outcome run = runProgram(Launch{});
+  expectRefusal(run);
+  EXPECT_EQ(run.err,
+            "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 "
+            "bytes needed, more than a 32-bit address space holds\n");
+}
+
 TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
+  if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
   Launch launch;
   launch.addressSpaceCap = rlim_t{1} << 30;
   const std::optional<memoryLimit> shortfall = fullSizeShortfall();
+  // Without the cap holding, a machine with the memory would make a
+  // full-size run of it.
+  if (!shortfall) {
+    if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
+  }
   const Outcome run = runProgram(launch);
   expectRefusal(run);
   if (shortfall) {
@@ -108,6 +132,7 @@ TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
 }
 
 TEST(Program, RefusesUpFrontWhenTheStackBlockWouldNotFit) {
+  if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
   if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
   // Room for both arrays (16 GiB) but not for the stack pass's 8 GiB block.
   checked("enough memory; a 20 GiB address space holds the arrays, not the stack block");
@@ -164,6 +189,7 @@ class MemoryHolder {
 };
 
 TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
+  if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
   const std::optional<std::uint64_t> available = systemMeminfoBytes("MemAvailable");
   if (!available) GTEST_SKIP() << "no MemAvailable in /proc/meminfo";
   const std::uint64_t leave = std::uint64_t{12} << 30;
@@ -184,6 +210,7 @@ TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
 }
 
 TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
+  if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
   if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this system";
   checked("enough memory; standard output on /dev/full");
@@ -197,6 +224,7 @@ TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
 }
 
 TEST(Program, FullSizeRun) {
+  if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
   if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
   checked("enough memory for a full-size run");
   const Outcome run = runProgram(Launch{});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 
 #include "address_space.h"
@@ -103,12 +104,25 @@ TEST_F(StackDeathTest, PopAfterEmptyingExitsWithStatus3) {
   EXPECT_EXIT(pop(s), testing::ExitedWithCode(3), "^Underflow\n: ");
 }
 
+// A block of 1 GiB: one that a 32-bit address space could hold too, so
+// that the cap is what refuses it on every host.
 TEST(StackAllocationDeathTest, UnallocatableBlockExitsWithStatus1) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   auto capAndInit = [] {
-    capAddressSpace(std::size_t{1} << 30);  // far less than the 8 GiB block
-    stackInit(2147483647);
+    capAddressSpace(std::size_t{256} << 20);  // far less than the block
+    stackInit(std::int32_t{1} << 28);
   };
   EXPECT_EXIT(capAndInit(), testing::ExitedWithCode(1),
-              "^temperature-spans: cannot allocate the stack block: 8589934588 bytes\n$");
+              "^temperature-spans: cannot allocate the stack block: 1073741824 bytes\n$");
+}
+
+// The run's 8589934588 bytes, beyond a 32-bit size_t: refused with the true
+// figure and the reason, without asking for a wrapped, smaller block.
+TEST(StackAllocationDeathTest, ABlockBeyondTheAddressSpaceExitsWithStatus1) {
+  if (sizeof(std::size_t) >= 8) {
+    GTEST_SKIP() << "a 64-bit address space holds the stack's 8589934588 bytes";
+  }
+  EXPECT_EXIT(stackInit(2147483647), testing::ExitedWithCode(1),
+              "^temperature-spans: cannot allocate the stack block: 8589934588 bytes, more than "
+              "a 32-bit address space holds\n$");
 }
