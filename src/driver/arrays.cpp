@@ -21,23 +21,26 @@ arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& l
   if (const std::optional<memoryLimit> shortfall = memoryShortfall(needed, limits)) {
     return {{}, memoryRefusal(needed, *shortfall)};
   }
-  const auto bytes = static_cast<std::size_t>(elementBytes(n));
+  // The messages give the 64-bit counts; the allocations take them as
+  // size_t, exact once the address space has been found to hold them.
+  const std::uint64_t arrayBytes = elementBytes(n);
+  const auto bytes = static_cast<std::size_t>(arrayBytes);
   spanArrays arrays{};
   arrays.n = n;
   arrays.arr = static_cast<std::int32_t*>(allocateBlock(bytes));
   if (arrays.arr == nullptr) {
-    return {{}, allocationFailure("the temperature array", bytes)};
+    return {{}, allocationFailure("the temperature array", arrayBytes)};
   }
   arrays.result = static_cast<std::int32_t*>(allocateBlock(bytes));
   if (arrays.result == nullptr) {
     releaseArrays(arrays);
-    return {{}, allocationFailure("the result array", bytes)};
+    return {{}, allocationFailure("the result array", arrayBytes)};
   }
   // The stack pass allocates its block while both arrays are held, after
   // two report lines; an address-space limit or strict overcommit that
   // cannot hold all three must stop the run here instead.
-  const auto stackBytes = static_cast<std::size_t>(stackBlockBytes(stackPassCapacity(n)));
-  if (!blockAvailable(stackBytes)) {
+  const std::uint64_t stackBytes = stackBlockBytes(stackPassCapacity(n));
+  if (!blockAvailable(static_cast<std::size_t>(stackBytes))) {
     releaseArrays(arrays);
     return {{}, allocationFailure("the stack block", stackBytes)};
   }

@@ -111,14 +111,12 @@ TEST(Program, RefusesWhenTheAddressSpaceCannotHoldTheRun) {
 
 TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
   if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
+  // The cap is also what keeps this run small should the memory free up
+  // between the test's check and the program's: without it, no run.
+  if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   Launch launch;
   launch.addressSpaceCap = rlim_t{1} << 30;
   const std::optional<memoryLimit> shortfall = fullSizeShortfall();
-  // Without the cap holding, a machine with the memory would make a
-  // full-size run of it.
-  if (!shortfall) {
-    if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
-  }
   const Outcome run = runProgram(launch);
   expectRefusal(run);
   if (shortfall) {
