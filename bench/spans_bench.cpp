@@ -197,7 +197,7 @@ void BM_Memset(benchmark::State& state) {
   const spanArrays arrays = arraysFor(state, n);
   if (arrays.arr == nullptr) return;
   for (auto _ : state) {
-    std::memset(arrays.arr, 0x5A, elementBytes(n));
+    std::memset(arrays.arr, 0x5A, static_cast<std::size_t>(elementBytes(n)));
     benchmark::DoNotOptimize(arrays.arr);
     benchmark::ClobberMemory();
   }

@@ -3,6 +3,7 @@
 // plain memset over it, timed on the wall clock, the given number of times
 // (3 by default). Prints one line of seconds per memset. Needs 8.6 GB.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,13 +11,22 @@
 
 #include "driver/benchmark.h"
 #include "driver/timing.h"
+#include "memory/addressSpace.h"
 #include "memory/bigBlock.h"
 #include "memory/commit.h"
 #include "memory/elementBytes.h"
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::atoi(argv[1]) : 3;
-  const std::size_t bytes = elementBytes(kElementCount);
+  const std::uint64_t wanted = elementBytes(kElementCount);
+  if (!blockAddressable(wanted)) {
+    std::fprintf(stderr,
+                 "store-limit: cannot allocate %llu bytes, more than a %d-bit address "
+                 "space holds\n",
+                 static_cast<unsigned long long>(wanted), kAddressBits);
+    return 1;
+  }
+  const auto bytes = static_cast<std::size_t>(wanted);
   void* const block = allocateBlock(bytes);
   if (block == nullptr) {
     std::fprintf(stderr, "store-limit: cannot allocate %zu bytes\n", bytes);

@@ -82,8 +82,17 @@ void stackPass(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
 int main() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   const std::int32_t n = 2147483647;
-  auto* arr = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(n) * 4));
-  auto* result = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(n) * 4));
+  // Counted in 64 bits: a 32-bit size_t would wrap to a smaller block.
+  const std::uint64_t bytes = static_cast<std::uint64_t>(n) * 4;
+  if (bytes > SIZE_MAX) {
+    std::fprintf(stderr,
+                 "plain-temperature-spans: %llu bytes per array, more than this address "
+                 "space holds\n",
+                 static_cast<unsigned long long>(bytes));
+    return 1;
+  }
+  auto* arr = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(bytes)));
+  auto* result = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(bytes)));
   if (arr == nullptr || result == nullptr) return 1;
   timespec start{};
   timespec end{};

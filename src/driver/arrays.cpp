@@ -1,5 +1,6 @@
 #include "driver/arrays.h"
 
+#include <cstddef>
 #include <optional>
 
 #include "driver/memoryCheck.h"
@@ -12,26 +13,34 @@
 
 arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& limits) {
   const std::uint64_t needed = runBytesNeeded(n);
+  // First, as no memory could make up for it; and it is what makes the
+  // conversions to size_t below exact.
+  if (!addressSpaceHoldsRun(n)) {
+    return {{}, addressSpaceRefusal(needed)};
+  }
   if (const std::optional<memoryLimit> shortfall = memoryShortfall(needed, limits)) {
     return {{}, memoryRefusal(needed, *shortfall)};
   }
-  const std::size_t bytes = elementBytes(n);
+  // The messages give the 64-bit counts; the allocations take them as
+  // size_t, exact once the address space has been found to hold them.
+  const std::uint64_t arrayBytes = elementBytes(n);
+  const auto bytes = static_cast<std::size_t>(arrayBytes);
   spanArrays arrays{};
   arrays.n = n;
   arrays.arr = static_cast<std::int32_t*>(allocateBlock(bytes));
   if (arrays.arr == nullptr) {
-    return {{}, allocationFailure("the temperature array", bytes)};
+    return {{}, allocationFailure("the temperature array", arrayBytes)};
   }
   arrays.result = static_cast<std::int32_t*>(allocateBlock(bytes));
   if (arrays.result == nullptr) {
     releaseArrays(arrays);
-    return {{}, allocationFailure("the result array", bytes)};
+    return {{}, allocationFailure("the result array", arrayBytes)};
   }
   // The stack pass allocates its block while both arrays are held, after
   // two report lines; an address-space limit or strict overcommit that
   // cannot hold all three must stop the run here instead.
-  const std::size_t stackBytes = stackBlockBytes(stackPassCapacity(n));
-  if (!blockAvailable(stackBytes)) {
+  const std::uint64_t stackBytes = stackBlockBytes(stackPassCapacity(n));
+  if (!blockAvailable(static_cast<std::size_t>(stackBytes))) {
     releaseArrays(arrays);
     return {{}, allocationFailure("the stack block", stackBytes)};
   }

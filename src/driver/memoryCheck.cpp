@@ -1,9 +1,28 @@
 #include "driver/memoryCheck.h"
 
+#include "memory/addressSpace.h"
 #include "memory/elementBytes.h"
+#include "messages/allocationFailure.h"
+#include "passes/temperature.h"
+#include "stack/stackF.h"
 
-std::uint64_t runBytesNeeded(std::int32_t n) {
-  return 2 * std::uint64_t{elementBytes(n)} + kRunMarginBytes;
+namespace {
+
+const char kArraysLead[] = "cannot allocate the temperature and result arrays: ";
+
+}  // namespace
+
+std::uint64_t runBytesNeeded(std::int32_t n) { return 2 * elementBytes(n) + kRunMarginBytes; }
+
+bool addressSpaceHoldsRun(std::int32_t n) {
+  return blockAddressable(elementBytes(n)) &&
+         blockAddressable(stackBlockBytes(stackPassCapacity(n))) &&
+         addressSpaceHolds(runBytesNeeded(n));
+}
+
+std::string addressSpaceRefusal(std::uint64_t needed) {
+  return kArraysLead + std::to_string(needed) + " bytes needed, " +
+         beyondAddressSpace(kAddressBits);
 }
 
 std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
@@ -17,7 +36,6 @@ std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
 }
 
 std::string memoryRefusal(std::uint64_t needed, const memoryLimit& shortfall) {
-  return "cannot allocate the temperature and result arrays: " + std::to_string(needed) +
-         " bytes needed, " + std::to_string(shortfall.room) + " available (" + shortfall.source +
-         ")";
+  return kArraysLead + std::to_string(needed) + " bytes needed, " + std::to_string(shortfall.room) +
+         " available (" + shortfall.source + ")";
 }

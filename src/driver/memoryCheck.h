@@ -19,6 +19,19 @@ inline constexpr std::uint64_t kRunMarginBytes = std::uint64_t{256} << 20;
 // plus kRunMarginBytes. Precondition: n >= 0. Constant time.
 std::uint64_t runBytesNeeded(std::int32_t n);
 
+// True when this process's addresses can hold a run over n elements at
+// all: each of its three blocks (two arrays, the stack pass's block) within
+// blockAddressable, and runBytesNeeded(n) within addressSpaceHolds. False
+// on a 32-bit host for the full-size run, whatever the memory. Precondition:
+// n >= 0. Constant time.
+bool addressSpaceHoldsRun(std::int32_t n);
+
+// The refusal where addressSpaceHoldsRun is false, one line without the
+// program's prefix or a newline:
+//   "cannot allocate the temperature and result arrays: <needed> bytes
+//    needed, more than a <32>-bit address space holds"
+std::string addressSpaceRefusal(std::uint64_t needed);
+
 // The first of `limits` that leaves less than `needed` bytes; a limit of
 // exactly `needed` fits. Nothing when every limit leaves room, or when
 // there are none (nothing readable: the allocation itself then decides).

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "memory/addressSpace.h"
 #include "memory/bigBlock.h"
 #include "memory/elementBytes.h"
 #include "messages/allocationFailure.h"
@@ -13,18 +15,25 @@ namespace {
 
 // The stack's allocation failure is its own exit, as overflow and underflow
 // are: stackInit has no way to return one.
-void* allocateOrExit(std::size_t bytes, const char* what) {
-  void* const block = allocateBlock(bytes);
+[[noreturn]] void allocationExit(const std::string& line) {
+  std::fprintf(stderr, "%s%s\n", kMessagePrefix, line.c_str());
+  std::exit(kStatusCannotRun);
+}
+
+void* allocateOrExit(std::uint64_t bytes, const char* what) {
+  if (!blockAddressable(bytes)) {
+    allocationExit(allocationFailure(what, bytes) + ", " + beyondAddressSpace(kAddressBits));
+  }
+  void* const block = allocateBlock(static_cast<std::size_t>(bytes));
   if (block == nullptr) {
-    std::fprintf(stderr, "%s%s\n", kMessagePrefix, allocationFailure(what, bytes).c_str());
-    std::exit(kStatusCannotRun);
+    allocationExit(allocationFailure(what, bytes));
   }
   return block;
 }
 
 }  // namespace
 
-std::size_t stackBlockBytes(std::int32_t n) { return elementBytes(n); }
+std::uint64_t stackBlockBytes(std::int32_t n) { return elementBytes(n); }
 
 stackPtr stackInit(std::int32_t n) {
   const auto s = static_cast<stackPtr>(allocateOrExit(sizeof(stack), "the stack record"));

@@ -22,18 +22,20 @@ struct stack {
 };
 using stackPtr = stack*;
 
-// Bytes of the element block of a stack of capacity n: what stackInit
-// allocates, and what a caller that must know beforehand whether it can be
-// had asks for. Precondition: n >= 0. Constant time.
-std::size_t stackBlockBytes(std::int32_t n);
+// Bytes of the element block of a stack of capacity n, in 64 bits: what
+// stackInit allocates, and what a caller that must know beforehand whether
+// it can be had asks for. Precondition: n >= 0. Constant time.
+std::uint64_t stackBlockBytes(std::int32_t n);
 
 // Creates an empty stack (top == -1) of capacity n, its record and its
 // block of stackBlockBytes(n) from allocateBlock. Precondition: n >= 0. The
 // caller owns the result and releases it with releaseBlock (bigBlock.h),
-// the block `data` first and the record second. When the record or the block cannot be allocated,
-// prints "temperature-spans: cannot allocate the stack record|block:
-// <bytes> bytes" on standard error and ends the process with
-// kStatusCannotRun.
+// the block `data` first and the record second. When the record or the
+// block cannot be allocated, prints "temperature-spans: cannot allocate the
+// stack record|block: <bytes> bytes" on standard error and ends the process
+// with kStatusCannotRun; a block beyond the address space
+// (blockAddressable) is not asked for, and the line ends ", more than a
+// 32-bit address space holds".
 // Cost: two allocations; the block's pages are only backed as the stack
 // grows into them.
 stackPtr stackInit(std::int32_t n);

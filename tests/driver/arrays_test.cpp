@@ -84,22 +84,37 @@ TEST(AllocateArrays, CommitsEveryPageOfBothArrays) {
   }
 }
 
-// The memory check comes before any allocation: under a 64 MiB cap the
-// full-size arrays cannot be allocated, so an allocation before the check
+// The memory check comes before any allocation: under a 64 MiB cap arrays
+// of 1 GiB each cannot be allocated, so an allocation before the check
 // would give its own refusal instead. In a child, for the cap.
 TEST(AllocateArraysDeathTest, AShortfallIsRefusedBeforeAnythingIsAllocated) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
+  constexpr std::int32_t n = std::int32_t{1} << 28;
   EXPECT_EXIT(
       {
         capAddressSpace(std::size_t{64} << 20);
-        const arraysOrRefusal memory = allocateArrays(kElementCount, {{4096, "a fake limit"}});
+        const arraysOrRefusal memory = allocateArrays(n, {{4096, "a fake limit"}});
         std::fputs(memory.refusal.c_str(), stderr);
         _exit(memory.arrays.arr == nullptr && memory.arrays.result == nullptr ? 0 : 20);
       },
       testing::ExitedWithCode(0),
-      "^cannot allocate the temperature and result arrays: " +
-          std::to_string(runBytesNeeded(kElementCount)) +
+      "^cannot allocate the temperature and result arrays: " + std::to_string(runBytesNeeded(n)) +
           " bytes needed, 4096 available \\(a fake limit\\)$");
+}
+
+// Where the address space cannot hold the run, that is the refusal, before
+// the memory limits and any allocation: a 32-bit size_t would wrap the
+// arrays' 8589934588 bytes to a smaller block.
+TEST(AllocateArrays, ARunBeyondTheAddressSpaceIsRefusedFirst) {
+  if (sizeof(std::size_t) >= 8) {
+    GTEST_SKIP() << "a 64-bit address space holds the run's 17448304632 bytes";
+  }
+  const arraysOrRefusal memory = allocateArrays(kElementCount, {{4096, "a fake limit"}});
+  EXPECT_EQ(memory.arrays.arr, nullptr);
+  EXPECT_EQ(memory.arrays.result, nullptr);
+  EXPECT_EQ(memory.refusal,
+            "cannot allocate the temperature and result arrays: 17448304632 bytes needed, more "
+            "than a 32-bit address space holds");
 }
 
 // A small n whose blocks are large enough to count: 128 MiB each.

@@ -74,4 +74,39 @@ TEST_P(MemoryShortfall, RefusesOnTheFirstLimitThatLeavesTooLittle) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MemoryShortfall, testing::ValuesIn(kShortfallCases), byCaseName());
 
+// Which runs an address space can hold at all, for either width: a 32-bit
+// one holds one block of up to PTRDIFF_MAX (2^31 - 1) bytes and blocks of
+// up to SIZE_MAX (2^32 - 1) in all.
+struct AddressSpaceCase {
+  const char* name;
+  std::int32_t n;
+  bool in32Bits;
+  bool in64Bits;
+};
+
+const AddressSpaceCase kAddressSpaceCases[] = {
+    {"Empty", 0, true, true},
+    {"GibibyteArrays", std::int32_t{1} << 28, true, true},
+    {"EachArrayFitsButNotBoth", (std::int32_t{1} << 29) - 1, false, true},
+    {"AnArrayPastPtrdiffMax", std::int32_t{1} << 29, false, true},
+    {"TheRun", kElementCount, false, true},
+};
+
+class AddressSpaceHoldsRun : public testing::TestWithParam<AddressSpaceCase> {};
+
+TEST_P(AddressSpaceHoldsRun, ByTheHostsWidth) {
+  const AddressSpaceCase& c = GetParam();
+  EXPECT_EQ(addressSpaceHoldsRun(c.n), sizeof(void*) >= 8 ? c.in64Bits : c.in32Bits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddressSpaceHoldsRun, testing::ValuesIn(kAddressSpaceCases),
+                         byCaseName());
+
+TEST(AddressSpaceRefusal, GivesTheTrueFigureAndTheWidth) {
+  EXPECT_EQ(addressSpaceRefusal(kNeeded),
+            std::string("cannot allocate the temperature and result arrays: 17448304632 bytes "
+                        "needed, more than a ") +
+                (sizeof(void*) >= 8 ? "64" : "32") + "-bit address space holds");
+}
+
 }  // namespace

@@ -56,7 +56,7 @@ TEST(ToDouble, AddsNanosecondsAsFractionsOfASecond) {
 struct NanosecondsCase {
   const char* name;
   std::int64_t nanoseconds;
-  std::time_t sec;
+  std::int64_t sec;  // beyond a 32-bit time_t at the extremes
   long nsec;
 };
 
@@ -77,8 +77,13 @@ class FromNanoseconds : public testing::TestWithParam<NanosecondsCase> {};
 
 TEST_P(FromNanoseconds, SplitsByFloor) {
   const NanosecondsCase& c = GetParam();
+  // fromNanoseconds's precondition: such a case cannot be given it there.
+  if (c.sec != static_cast<std::int64_t>(static_cast<std::time_t>(c.sec))) {
+    GTEST_SKIP() << "a " << sizeof(std::time_t) * 8 << "-bit time_t cannot hold " << c.sec
+                 << " seconds";
+  }
   const timespec t = fromNanoseconds(c.nanoseconds);
-  EXPECT_EQ(t.tv_sec, c.sec);
+  EXPECT_EQ(static_cast<std::int64_t>(t.tv_sec), c.sec);
   EXPECT_EQ(t.tv_nsec, c.nsec);
 }
 

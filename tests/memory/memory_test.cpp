@@ -17,6 +17,7 @@
 
 #include "address_space.h"
 #include "case_name.h"
+#include "memory/addressSpace.h"
 #include "memory/bigBlock.h"
 #include "memory/commit.h"
 #include "memory/elementBytes.h"
@@ -49,15 +50,43 @@ TEST(AllocateBlock, ImpossibleSizeFailsWithNullptr) {
   EXPECT_EQ(allocateBlock(SIZE_MAX - 1), nullptr);
 }
 
-TEST(ElementBytes, CountsInSizeArithmetic) {
+TEST(ElementBytes, CountsIn64BitsOnEveryHost) {
   EXPECT_EQ(elementBytes(0), 0u);
   EXPECT_EQ(elementBytes(1), 4u);
-  EXPECT_EQ(elementBytes(std::int32_t{1} << 29), std::size_t{1} << 31);  // past 32 bits here
+  EXPECT_EQ(elementBytes(std::int32_t{1} << 30), std::uint64_t{1} << 32);  // past 32 bits
   // The largest n, the run's: four bytes each, none lost to a 32-bit wrap.
   const std::int32_t largest = std::numeric_limits<std::int32_t>::max();
-  EXPECT_EQ(elementBytes(largest) / 4, static_cast<std::size_t>(largest));
+  EXPECT_EQ(elementBytes(largest) / 4, static_cast<std::uint64_t>(largest));
   EXPECT_EQ(elementBytes(largest) % 4, 0u);
 }
+
+// The edges of what one block and all of them may span, on this host's
+// widths; the run's arrays fit exactly where addresses are 64-bit.
+struct AddressableCase {
+  const char* name;
+  std::uint64_t bytes;
+  bool oneBlock;  // blockAddressable
+  bool inAll;     // addressSpaceHolds
+};
+
+const AddressableCase kAddressableCases[] = {
+    {"Nothing", 0, true, true},
+    {"PtrdiffMax", static_cast<std::uint64_t>(PTRDIFF_MAX), true, true},
+    {"PastPtrdiffMax", static_cast<std::uint64_t>(PTRDIFF_MAX) + 1, false, true},
+    {"SizeMax", static_cast<std::uint64_t>(SIZE_MAX), false, true},
+    {"TheRunsArray", 8589934588u, sizeof(void*) >= 8, sizeof(std::size_t) >= 8},
+    {"Largest", UINT64_MAX, false, sizeof(std::size_t) >= 8},
+};
+
+class AddressSpace : public testing::TestWithParam<AddressableCase> {};
+
+TEST_P(AddressSpace, SaysWhatTheAddressesCanSpan) {
+  const AddressableCase& c = GetParam();
+  EXPECT_EQ(blockAddressable(c.bytes), c.oneBlock);
+  EXPECT_EQ(addressSpaceHolds(c.bytes), c.inAll);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddressSpace, testing::ValuesIn(kAddressableCases), byCaseName());
 
 // Blocks just short of whole huge pages, as n * 4 bytes usually is: the
 // last, partial huge page must belong to the block too.

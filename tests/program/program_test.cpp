@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "address_space.h"
 #include "file_text.h"
 #include "full_size_need.h"
 #include "meminfo.h"
@@ -23,6 +24,7 @@
 #include "messages/allocationFailure.h"
 #include "messages/exitStatuses.h"
 #include "messages/messagePrefix.h"
+#include "program_command.h"
 #include "refusal_pattern.h"
 #include "report_format.h"
 
@@ -43,8 +45,10 @@ struct Launch {
   bool firstToBeKilled = true;
 };
 
-// Runs the built program with no arguments, its standard output and error
-// captured in files (or standard output sent where the launch says).
+// Runs the built program with no arguments, through the build's
+// cross-compiling emulator where it has one (kProgramCommand), its standard
+// output and error captured in files (or standard output sent where the
+// launch says).
 Outcome runProgram(const Launch& launch) {
   char outPath[] = "/tmp/spans-out-XXXXXX";
   char errPath[] = "/tmp/spans-err-XXXXXX";
@@ -66,7 +70,10 @@ Outcome runProgram(const Launch& launch) {
     }
     dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
-    execl(SPANS_PROGRAM_PATH, SPANS_PROGRAM_PATH, static_cast<char*>(nullptr));
+    // execvp: the emulator, when there is one, is named as the build found
+    // it, which may be a bare name on the PATH. exec takes the words as
+    // non-const only for C's sake; it changes none of them.
+    execvp(kProgramCommand[0], const_cast<char* const*>(kProgramCommand));
     _exit(127);
   }
   Outcome outcome;
@@ -100,7 +107,22 @@ void expectRefusal(const Outcome& run) {
   EXPECT_EQ(run.out, "");
 }
 
+TEST(Program, RefusesWhenTheAddressSpaceCannotHoldTheRun) {
+  const std::optional<std::string> beyond = fullSizeBeyondAddressSpace();
+  if (!beyond) GTEST_SKIP() << "this build's address space can hold a full-size run";
+  checked(*beyond);
+  const Outcome run = runProgram(Launch{});
+  expectRefusal(run);
+  EXPECT_EQ(run.err,
+            "temperature-spans: cannot allocate the temperature and result arrays: 17448304632 "
+            "bytes needed, more than a 32-bit address space holds\n");
+}
+
 TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
+  if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
+  // The cap is also what keeps this run small should the memory free up
+  // between the test's check and the program's: without it, no run.
+  if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   Launch launch;
   launch.addressSpaceCap = rlim_t{1} << 30;
   const std::optional<memoryLimit> shortfall = fullSizeShortfall();
@@ -116,6 +138,7 @@ TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
 }
 
 TEST(Program, RefusesUpFrontWhenTheStackBlockWouldNotFit) {
+  if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
   if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
   // Room for both arrays (16 GiB) but not for the stack pass's 8 GiB block.
   checked("enough memory; a 20 GiB address space holds the arrays, not the stack block");
@@ -172,6 +195,7 @@ class MemoryHolder {
 };
 
 TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
+  if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
   const std::optional<std::uint64_t> available = systemMeminfoBytes("MemAvailable");
   if (!available) GTEST_SKIP() << "no MemAvailable in /proc/meminfo";
   const std::uint64_t leave = std::uint64_t{12} << 30;
@@ -192,6 +216,7 @@ TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
 }
 
 TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
+  if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
   if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this system";
   checked("enough memory; standard output on /dev/full");
@@ -205,6 +230,7 @@ TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
 }
 
 TEST(Program, FullSizeRun) {
+  if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
   if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
   checked("enough memory for a full-size run");
   const Outcome run = runProgram(Launch{});

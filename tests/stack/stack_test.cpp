@@ -7,6 +7,7 @@
 #include <string>
 
 #include "address_space.h"
+#include "memory/addressSpace.h"
 #include "memory/bigBlock.h"
 #include "messages/allocationFailure.h"
 #include "messages/exitStatuses.h"
@@ -108,15 +109,29 @@ TEST_F(StackDeathTest, PopAfterEmptyingExitsWithTheUnderflowStatus) {
   EXPECT_EXIT(pop(s), testing::ExitedWithCode(kStatusStackUnderflow), "^Underflow\n: ");
 }
 
+// A block of 1 GiB: one that a 32-bit address space could hold too, so
+// that the cap is what refuses it on every host.
 TEST(StackAllocationDeathTest, UnallocatableBlockExitsWithTheCannotRunStatus) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
-  // The largest capacity, the run's: an 8 GiB block.
-  constexpr std::int32_t n = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t n = std::int32_t{1} << 28;
   auto capAndInit = [] {
-    capAddressSpace(std::size_t{1} << 30);  // far less than the block
+    capAddressSpace(std::size_t{256} << 20);  // far less than the block
     stackInit(n);
   };
   EXPECT_EXIT(capAndInit(), testing::ExitedWithCode(kStatusCannotRun),
               std::string("^") + kMessagePrefix +
                   allocationFailure("the stack block", stackBlockBytes(n)) + "\n$");
+}
+
+// The run's capacity, its block beyond a 32-bit size_t: refused with the
+// true figure and the reason, without asking for a wrapped, smaller block.
+TEST(StackAllocationDeathTest, ABlockBeyondTheAddressSpaceExitsWithTheCannotRunStatus) {
+  constexpr std::int32_t n = std::numeric_limits<std::int32_t>::max();
+  if (blockAddressable(stackBlockBytes(n))) {
+    GTEST_SKIP() << "this address space holds the run's stack block";
+  }
+  EXPECT_EXIT(stackInit(n), testing::ExitedWithCode(kStatusCannotRun),
+              std::string("^") + kMessagePrefix +
+                  allocationFailure("the stack block", stackBlockBytes(n)) + ", " +
+                  beyondAddressSpace(kAddressBits) + "\n$");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,17 @@ inline const std::uint64_t kFullSizeNeed = runBytesNeeded(kElementCount);
 // fuzz target.
 inline std::optional<memoryLimit> fullSizeShortfall() {
   return memoryShortfall(kFullSizeNeed, machineMemoryLimits());
+}
+
+// Why no full-size run can be made in this build whatever the memory: its
+// byte count is beyond a size_t (a 32-bit host), and the program says so
+// before anything else. Nothing where the addresses can hold it. Decided
+// by the widths, not by the program's own check, which the program tests
+// hold to account. For GTEST_SKIP.
+inline std::optional<std::string> fullSizeBeyondAddressSpace() {
+  if (sizeof(std::size_t) >= sizeof(kFullSizeNeed)) return std::nullopt;
+  return "a " + std::to_string(sizeof(void*) * 8) + "-bit address space cannot hold the " +
+         std::to_string(kFullSizeNeed) + " bytes of a full-size run";
 }
 
 // Why a full-size run would be refused, for a skip or a test's output.
