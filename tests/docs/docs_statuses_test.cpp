@@ -11,6 +11,7 @@
 #include "docs_text.h"
 #include "driver/benchmark.h"
 #include "driver/exitStatus.h"
+#include "driver/memoryCheck.h"
 #include "driver/phases.h"
 #include "flushed_text.h"
 #include "full_device.h"
@@ -51,22 +52,56 @@ std::string fixedHead(const std::string& stated) {
   return stated.substr(0, stated.find_first_of("0123456789<"));
 }
 
+// `text` with every run of digits as one '#': a stated sample figure and
+// the program's own then compare equal.
+std::string figuresAsOne(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (!digit) {
+      out += text[i];
+    } else if (out.empty() || out.back() != '#') {
+      out += '#';
+    }
+  }
+  return out;
+}
+
+std::size_t commonPrefix(const std::string& a, const std::string& b) {
+  std::size_t k = 0;
+  while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+  return k;
+}
+
 // Marks the row that gives `status` for a run that wrote `error` on
-// standard error: one that says "nothing" for no line, or one of whose
-// stated lines `error` starts with.
+// standard error: one that says "nothing" for no line, or the one with a
+// stated line `error` starts like (up to its first figure or placeholder)
+// and follows furthest, figures aside, so that two rows that share a lead
+// are told apart by what comes after it.
 void expectRowFor(std::vector<statusRow>& rows, const char* what, int status,
                   const std::string& error) {
+  statusRow* best = nullptr;
+  std::size_t bestLength = 0;
+  const std::string errorShape = figuresAsOne(error);
   for (statusRow& row : rows) {
     if (row.status != status) continue;
-    bool fits = error.empty() && row.errors.empty();
+    if (error.empty() && row.errors.empty()) {
+      best = &row;
+      break;
+    }
     for (const std::string& stated : row.errors) {
       const std::string head = fixedHead(stated);
-      fits = fits || (!head.empty() && error.rfind(head, 0) == 0);
+      if (head.empty() || error.rfind(head, 0) != 0) continue;
+      const std::size_t length = commonPrefix(errorShape, figuresAsOne(stated));
+      if (best == nullptr || length > bestLength) {
+        best = &row;
+        bestLength = length;
+      }
     }
-    if (fits) {
-      row.matched = true;
-      return;
-    }
+  }
+  if (best != nullptr) {
+    best->matched = true;
+    return;
   }
   ADD_FAILURE() << "the README's exit statuses give no row for " << what << ": status " << status
                 << ", standard error \"" << error << "\"";
@@ -120,6 +155,10 @@ TEST(Docs, ExitStatusesAreThoseTheProgramEndsWith) {
                 allocationFailure("the temperature array", elementBytes(kElementCount)),
                 {}});
   expectRowFor(rows, "an array that cannot be allocated", unallocated.status, unallocated.error);
+  // As a 32-bit host refuses; a 64-bit one never words it so.
+  const ending beyond = finished(
+      {runEnd::memoryRefused, addressSpaceRefusal(runBytesNeeded(kElementCount)), {}});
+  expectRowFor(rows, "a run beyond the address space", beyond.status, beyond.error);
   std::fclose(out);
 
   // The stack's own exits, in children: the row with the stack's status
