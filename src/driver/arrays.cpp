@@ -10,9 +10,9 @@
 #include "passes/temperature.h"
 #include "stack/stackF.h"
 
-arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& limits) {
+arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<spans::memoryLimit>& limits) {
   const std::uint64_t needed = runBytesNeeded(n);
-  if (const std::optional<memoryLimit> shortfall = memoryShortfall(needed, limits)) {
+  if (const std::optional<spans::memoryLimit> shortfall = memoryShortfall(needed, limits)) {
     return {{}, memoryRefusal(needed, *shortfall)};
   }
   const std::size_t bytes = elementBytes(n);

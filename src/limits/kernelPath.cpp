@@ -1,5 +1,7 @@
 #include "limits/kernelPath.h"
 
+namespace spans {
+
 namespace {
 
 bool isOctal(char c) { return c >= '0' && c <= '7'; }
@@ -49,14 +51,4 @@ std::optional<std::vector<std::string>> absolutePathComponents(std::string_view 
   return components;
 }
 
-std::string joinedPath(const std::vector<std::string>& components) {
-  if (components.empty()) {
-    return "/";
-  }
-  std::string path;
-  for (const std::string& component : components) {
-    path += '/';
-    path += component;
-  }
-  return path;
-}
+}  // namespace spans

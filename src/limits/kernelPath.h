@@ -9,6 +9,8 @@
 // check joins them below a root of its own, so each is taken apart first:
 // a path that could lead anywhere else than where it says is refused.
 
+namespace spans {
+
 // A mountinfo field with the kernel's escapes decoded: it writes a space,
 // tab, newline or backslash in a path as a backslash and three octal digits
 // (\040, \011, \012, \134). Nothing when a backslash is not followed by
@@ -24,5 +26,4 @@ std::optional<std::string> unescapeMountField(std::string_view field);
 // Linear in the path's length.
 std::optional<std::vector<std::string>> absolutePathComponents(std::string_view path);
 
-// "/" followed by the components joined with "/"; "/" alone for none.
-std::string joinedPath(const std::vector<std::string>& components);
+}  // namespace spans

@@ -1,7 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+// Which mount of each cgroup version the memory check reads through, from
+// /proc/self/cgroup and /proc/self/mountinfo, both untrusted input
+// (kernelFile.h): a line that is not exactly what the kernel writes is
+// skipped and changes nothing else.
+
+namespace spans {
 
 // One line of /proc/self/mountinfo, as the kernel writes it:
 //   "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw,errors=continue"
@@ -24,3 +34,35 @@ struct mountInfoLine {
 // file system type and super options non-empty, exactly three fields after
 // the "-". Linear in the line's length.
 std::optional<mountInfoLine> parseMountInfoLine(std::string_view line);
+
+// The kernel never writes a cgroup path of PATH_MAX (4096) bytes or more in
+// /proc/self/cgroup (the read fails instead); a longer one gives nothing.
+inline constexpr std::size_t kMaxCgroupPathBytes = 4095;
+
+// The process's memory cgroup of one version as one mount shows it: the
+// directory at mountPoint, then one level down for each of `below`, end at
+// the process's own cgroup.
+struct cgroupView {
+  int version;                          // 2: cgroup2; 1: cgroup with the memory controller
+  std::vector<std::string> mountPoint;  // components, escapes decoded
+  std::vector<std::string> below;       // the cgroup path's components below the mount's root
+};
+
+// For each version the process has a memory cgroup in (the last good
+// "0::<path>" line for v2, the last good line whose controllers include
+// "memory" for v1; a path relative, with "..", or over kMaxCgroupPathBytes
+// is none), the one mount it is read through, in mountinfo order. Of that
+// version's mounts whose root is at or above the cgroup path, component by
+// component ("/a/bc" is not below "/a/b"), only those still visible count:
+// no good line after it, of any file system, mounts at or above its mount
+// point. Of those, the one with the shortest root, which shows the most of
+// the chain; among equals, the last listed. Every path is taken by
+// absolutePathComponents of the decoded field (kernelPath.h), so a view
+// joined below a root stays below it. Empty where neither file can be read
+// whole or names no memory cgroup. Cost: linear in the two files' lengths,
+// of any size (mountinfo is read line by line, readKernelLines); memory
+// linear in the mount points' total length.
+std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
+                                          const std::string& mountinfoPath);
+
+}  // namespace spans

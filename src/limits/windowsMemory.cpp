@@ -1,5 +1,7 @@
 #include "limits/windowsMemory.h"
 
+namespace spans {
+
 namespace {
 
 std::uint64_t roomBelow(std::uint64_t limit, std::uint64_t used) {
@@ -10,10 +12,8 @@ std::uint64_t roomBelow(std::uint64_t limit, std::uint64_t used) {
 
 std::vector<memoryLimit> windowsMemoryLimits(const windowsMemoryFigures& figures) {
   std::vector<memoryLimit> limits;
-  if (figures.availablePhysical != 0) {
+  if (figures.installed != 0) {
     limits.push_back({figures.availablePhysical, "ullAvailPhys in GlobalMemoryStatusEx"});
-  }
-  if (figures.commitLeft != 0) {
     limits.push_back({figures.commitLeft, "ullAvailPageFile in GlobalMemoryStatusEx"});
   }
   if (figures.processLimited) {
@@ -26,3 +26,5 @@ std::vector<memoryLimit> windowsMemoryLimits(const windowsMemoryFigures& figures
   }
   return limits;
 }
+
+}  // namespace spans

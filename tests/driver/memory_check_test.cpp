@@ -18,14 +18,14 @@ TEST(MemoryCheck, TheRunNeedsBothArraysAndTheMargin) {
 // The decision on fixed limits: the machine's own have no say.
 struct ShortfallCase {
   const char* name;
-  std::vector<memoryLimit> limits;
+  std::vector<spans::memoryLimit> limits;
   const char* refusal;  // nullptr: the run may go ahead
 };
 
 const std::uint64_t kNeeded = 17448304632u;  // runBytesNeeded(kElementCount)
-const memoryLimit kPhysicalRoom{25271644160u, "physical memory"};
-const memoryLimit kAvailableRoom{24000000000u, "MemAvailable in /proc/meminfo"};
-const memoryLimit kCgroupRoom{20000000000u, "the cgroup memory limit of /sys/fs/cgroup/a"};
+const spans::memoryLimit kPhysicalRoom{25271644160u, "physical memory"};
+const spans::memoryLimit kAvailableRoom{24000000000u, "MemAvailable in /proc/meminfo"};
+const spans::memoryLimit kCgroupRoom{20000000000u, "the cgroup memory limit of /sys/fs/cgroup/a"};
 
 const ShortfallCase kShortfallCases[] = {
     {"AllRoomy", {kPhysicalRoom, kAvailableRoom, kCgroupRoom}, nullptr},
@@ -60,7 +60,7 @@ class MemoryShortfall : public testing::TestWithParam<ShortfallCase> {};
 TEST_P(MemoryShortfall, RefusesOnTheFirstLimitThatLeavesTooLittle) {
   const ShortfallCase& c = GetParam();
   ASSERT_EQ(runBytesNeeded(kElementCount), kNeeded);
-  const std::optional<memoryLimit> shortfall = memoryShortfall(kNeeded, c.limits);
+  const std::optional<spans::memoryLimit> shortfall = memoryShortfall(kNeeded, c.limits);
   if (c.refusal == nullptr) {
     EXPECT_EQ(shortfall, std::nullopt);
   } else {

@@ -19,7 +19,7 @@ constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 // limit that is short, the first in the order they are checked.
 struct WindowsRefusalCase {
   const char* name;
-  windowsMemoryFigures figures;
+  spans::windowsMemoryFigures figures;
   const char* refusal;  // nullptr: the run may go ahead
 };
 
@@ -48,8 +48,8 @@ class WindowsRefusal : public testing::TestWithParam<WindowsRefusalCase> {};
 TEST_P(WindowsRefusal, NamesTheFirstShortLimit) {
   const WindowsRefusalCase& c = GetParam();
   const std::uint64_t needed = runBytesNeeded(kElementCount);
-  const std::optional<memoryLimit> shortfall =
-      memoryShortfall(needed, windowsMemoryLimits(c.figures));
+  const std::optional<spans::memoryLimit> shortfall =
+      memoryShortfall(needed, spans::windowsMemoryLimits(c.figures));
   if (c.refusal == nullptr) {
     EXPECT_FALSE(shortfall.has_value()) << shortfall->source;
   } else {
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowsRefusal, testing::ValuesIn(kWindowsRefusa
 // What the program checks on Windows: installed memory first, then the
 // figures of GlobalMemoryStatusEx.
 TEST(MachineMemoryLimits, ChecksInstalledMemoryFirstThenWhatIsAvailable) {
-  const std::vector<memoryLimit> limits = machineMemoryLimits();
+  const std::vector<spans::memoryLimit> limits = spans::machineMemoryLimits();
   ASSERT_GE(limits.size(), 3u);
   EXPECT_EQ(limits[0].source, "physical memory");
   EXPECT_EQ(limits[1].source, "ullAvailPhys in GlobalMemoryStatusEx");
