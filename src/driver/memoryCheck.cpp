@@ -7,7 +7,7 @@ std::uint64_t runBytesNeeded(std::int32_t n) {
 }
 
 std::optional<spans::memoryLimit> memoryShortfall(std::uint64_t needed,
-                                           const std::vector<spans::memoryLimit>& limits) {
+                                                  const std::vector<spans::memoryLimit>& limits) {
   for (const spans::memoryLimit& limit : limits) {
     if (limit.room < needed) {
       return limit;

@@ -24,7 +24,7 @@ std::uint64_t runBytesNeeded(std::int32_t n);
 // there are none (nothing readable: the allocation itself then decides).
 // Pure; linear in the number of limits.
 std::optional<spans::memoryLimit> memoryShortfall(std::uint64_t needed,
-                                           const std::vector<spans::memoryLimit>& limits);
+                                                  const std::vector<spans::memoryLimit>& limits);
 
 // The refusal, one line without the program's prefix or a newline:
 //   "cannot allocate the temperature and result arrays: <needed> bytes

@@ -15,7 +15,9 @@ bool holdsNul(const std::string& name) { return name.find('\0') != std::string::
 
 // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
 int openRegular(int at, const std::string& path, int flags) {
-  const int fd = holdsNul(path) ? -1 : openat(at, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags);
+  const int fd = holdsNul(path) ? -1
+                                : openat(at, path.c_str(),
+                                         O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags);
   struct stat status {};
   if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
     close(fd);
@@ -77,15 +79,17 @@ bool readKernelLines(const std::string& path, const std::function<void(std::stri
 }
 
 kernelDirectory::kernelDirectory(const std::string& path)
-    : fd_(holdsNul(path) ? -1 : ::open(path.empty() ? "/" : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    : fd_(holdsNul(path)
+              ? -1
+              : ::open(path.empty() ? "/" : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
 
 kernelDirectory::~kernelDirectory() {
   if (fd_ >= 0) close(fd_);
 }
 
 void kernelDirectory::enter(const std::string& name) {
-  const bool plain = !name.empty() && name != ".." && !holdsNul(name) &&
-                     name.find('/') == std::string::npos;
+  const bool plain =
+      !name.empty() && name != ".." && !holdsNul(name) && name.find('/') == std::string::npos;
   const int sub = plain && fd_ >= 0
                       ? openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW)
                       : -1;

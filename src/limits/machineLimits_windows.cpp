@@ -21,7 +21,8 @@ windowsMemoryFigures readWindowsMemoryFigures() {
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
   if (GetProcessMemoryInfo(GetCurrentProcess(),
-                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters)) {
+                           reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                           sizeof counters)) {
     figures.processUsed = counters.PrivateUsage;
   }
   // A null handle names the job of the calling process; outside any job the

@@ -33,8 +33,8 @@ class mountTree {
   void mount(const components& point, std::size_t line) {
     std::size_t node = 0;
     for (const std::string& component : point) {
-      node = children_.emplace(std::to_string(node) + '/' + component, lastLine_.size())
-                 .first->second;
+      node =
+          children_.emplace(std::to_string(node) + '/' + component, lastLine_.size()).first->second;
       if (node == lastLine_.size()) lastLine_.push_back(0);
     }
     lastLine_[node] = line + 1;
@@ -116,9 +116,9 @@ std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
     std::optional<components> point = root ? mountPath(m->mountPoint) : std::nullopt;
     if (!point) return;
     mounted.mount(*point, line);
-    const int v = m->fileSystemType == "cgroup2"                                      ? 2
+    const int v = m->fileSystemType == "cgroup2"                                        ? 2
                   : m->fileSystemType == "cgroup" && hasItem(m->superOptions, "memory") ? 1
-                                                                                      : 0;
+                                                                                        : 0;
     const std::optional<components>& cgroup = versions[v].cgroup;
     if (v != 0 && cgroup && root->size() <= cgroup->size() &&
         std::equal(root->begin(), root->end(), cgroup->begin())) {
@@ -137,7 +137,9 @@ std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
     }
     if (best == nullptr) continue;
     const components& cgroup = *versions[v].cgroup;
-    cgroupView view{v, best->point, components(cgroup.begin() + static_cast<std::ptrdiff_t>(best->rootDepth), cgroup.end())};
+    cgroupView view{
+        v, best->point,
+        components(cgroup.begin() + static_cast<std::ptrdiff_t>(best->rootDepth), cgroup.end())};
     // In mountinfo order: v2 before v1 where its mount is listed first.
     if (!views.empty() && best->line < firstLine) {
       views.insert(views.begin(), std::move(view));

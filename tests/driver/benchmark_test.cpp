@@ -34,7 +34,8 @@ class WholeRun : public ReportStreams {
     releaseArrays(outcome.arrays);
     ReportStreams::TearDown();
   }
-  runOutcome run(const std::vector<spans::memoryLimit>& limits, spanPasses passes = kProgramPasses) {
+  runOutcome run(const std::vector<spans::memoryLimit>& limits,
+                 spanPasses passes = kProgramPasses) {
     releaseArrays(outcome.arrays);
     outcome = runBenchmark(kN, out, limits, passes);
     return outcome;

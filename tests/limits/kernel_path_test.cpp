@@ -38,8 +38,7 @@ TEST_P(UnescapeMountField, DecodesOnlyWhatTheKernelWrites) {
   EXPECT_EQ(unescapeMountField(GetParam().field), GetParam().decoded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnescapeMountField, testing::ValuesIn(kEscapeCases),
-                         byCaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, UnescapeMountField, testing::ValuesIn(kEscapeCases), byCaseName());
 
 // A path and its components, or nothing where joining it below a root
 // could lead elsewhere.

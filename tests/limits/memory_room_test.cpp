@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -718,9 +717,8 @@ class MalformedTree : public Fixtures, public testing::WithParamInterface<TreeCa
 TEST_P(MalformedTree, GivesOnlyWhatTheKernelWouldHaveMeant) {
   for (const auto& [path, text] : GetParam().files) write(path, text);
   const std::string tree = root + "/root";
-  EXPECT_EQ(
-      walked(memoryCgroupViews(tree + "/proc/self/cgroup", tree + "/proc/self/mountinfo")),
-      GetParam().directories);
+  EXPECT_EQ(walked(memoryCgroupViews(tree + "/proc/self/cgroup", tree + "/proc/self/mountinfo")),
+            GetParam().directories);
   EXPECT_EQ(listed(memoryLimitsNow(tree)), withRoot(GetParam().limits, tree));
 }
 
@@ -745,8 +743,8 @@ std::string viewsText(const std::vector<cgroupView>& views) {
   };
   std::string text;
   for (const cgroupView& v : views) {
-    text += "v" + std::to_string(v.version) + " " + joined(v.mountPoint) + " " + joined(v.below) +
-            "\n";
+    text +=
+        "v" + std::to_string(v.version) + " " + joined(v.mountPoint) + " " + joined(v.below) + "\n";
   }
   return text;
 }
@@ -759,8 +757,8 @@ std::string mountLine(const std::string& root, const std::string& point,
 const ViewCase kViewCases[] = {
     {"StackedMountsShowTheLastOne", "0::" + kDeep + "\n", v2MountLines(300, "/", "/sys/fs/cgroup"),
      "v2 /sys/fs/cgroup " + kDeep + "\n"},
-    {"ALaterMountAtItsPointHidesIt", "0::/s\n", mountLine("/", "/c") + mountLine("/", "/c", "tmpfs"),
-     ""},
+    {"ALaterMountAtItsPointHidesIt", "0::/s\n",
+     mountLine("/", "/c") + mountLine("/", "/c", "tmpfs"), ""},
     {"ALaterMountAboveItHidesIt", "0::/s\n",
      mountLine("/", "/sys/fs/cgroup") + mountLine("/", "/sys", "sysfs"), ""},
     {"ALaterRootMountHidesEverything", "0::/s\n",
@@ -769,7 +767,8 @@ const ViewCase kViewCases[] = {
      mountLine("/", "/sys", "sysfs") + mountLine("/", "/sys/fs/cgroup"), "v2 /sys/fs/cgroup /s\n"},
     {"ALaterMountBelowOrBesideItHidesNothing", "0::/s\n",
      mountLine("/", "/sys/fs/cgroup") + mountLine("/", "/sys/fs/cgroup/s", "tmpfs") +
-         mountLine("/", "/sys/fs/cgroupx", "tmpfs") + mountLine("/", "/sys/fs/cgroup\\040", "tmpfs"),
+         mountLine("/", "/sys/fs/cgroupx", "tmpfs") +
+         mountLine("/", "/sys/fs/cgroup\\040", "tmpfs"),
      "v2 /sys/fs/cgroup /s\n"},
     {"AMalformedLaterLineHidesNothing", "0::/s\n",
      mountLine("/", "/c") + "31 1 0:27 / /c rw - tmpfs\n" + mountLine("/\\9", "/c", "tmpfs") +
@@ -779,19 +778,16 @@ const ViewCase kViewCases[] = {
      mountLine("/pods/p1", "/a") + mountLine("/", "/b") + mountLine("/pods", "/c"),
      "v2 /b /pods/p1/c7\n"},
     {"AmongEqualRootsTheLastListed", "0::/pods/p1/c7\n",
-     mountLine("/", "/a") + mountLine("/", "/b") + mountLine("/pods", "/c"),
-     "v2 /b /pods/p1/c7\n"},
+     mountLine("/", "/a") + mountLine("/", "/b") + mountLine("/pods", "/c"), "v2 /b /pods/p1/c7\n"},
     {"AHiddenBestGivesWayToTheNextVisible", "0::/pods/p1/c7\n",
      mountLine("/", "/a") + mountLine("/pods", "/b") + mountLine("/", "/a", "tmpfs"),
      "v2 /b /p1/c7\n"},
-    {"ARootBesideTheCgroupShowsNothing", "0::/a/bc\n", mountLine("/a/b", "/x") + mountLine("/a", "/y"),
-     "v2 /y /bc\n"},
+    {"ARootBesideTheCgroupShowsNothing", "0::/a/bc\n",
+     mountLine("/a/b", "/x") + mountLine("/a", "/y"), "v2 /y /bc\n"},
     {"EachVersionItsOwnMountInMountinfoOrder", "4:memory:/j\n0::/s\n",
-     mountLine("/", "/u") + mountLine("/", "/m", "cgroup", "rw,memory"),
-     "v2 /u /s\nv1 /m /j\n"},
+     mountLine("/", "/u") + mountLine("/", "/m", "cgroup", "rw,memory"), "v2 /u /s\nv1 /m /j\n"},
     {"AV1MountListedFirstComesFirst", "4:memory:/j\n0::/s\n",
-     mountLine("/", "/m", "cgroup", "rw,memory") + mountLine("/", "/u"),
-     "v1 /m /j\nv2 /u /s\n"},
+     mountLine("/", "/m", "cgroup", "rw,memory") + mountLine("/", "/u"), "v1 /m /j\nv2 /u /s\n"},
     {"AV1MountWithoutTheMemoryControllerIsNone", "4:memory:/j\n",
      mountLine("/", "/m", "cgroup", "rw,cpu,memoryx"), ""},
     // The kernel writes paths of up to 4095 bytes (PATH_MAX less one).
@@ -810,8 +806,9 @@ class CgroupViews : public Fixtures, public testing::WithParamInterface<ViewCase
 
 TEST_P(CgroupViews, ShowTheMostOfTheChainThroughAVisibleMount) {
   const ViewCase& c = GetParam();
-  EXPECT_EQ(viewsText(memoryCgroupViews(write("cgroup", c.cgroup), write("mountinfo", c.mountinfo))),
-            c.views);
+  EXPECT_EQ(
+      viewsText(memoryCgroupViews(write("cgroup", c.cgroup), write("mountinfo", c.mountinfo))),
+      c.views);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CgroupViews, testing::ValuesIn(kViewCases), byCaseName());
@@ -871,7 +868,8 @@ TEST_F(UntrustedFiles, WalkA4KiBPathUnder300StackedMountsInWellUnderASecond) {
     level = next;
   }
   ASSERT_GE(level, 0) << "cannot make the 2047 levels";
-  for (const auto& [file, text] : {std::pair{"memory.max", "8192\n"}, {"memory.current", "4096\n"}}) {
+  for (const auto& [file, text] :
+       {std::pair{"memory.max", "8192\n"}, {"memory.current", "4096\n"}}) {
     const int fd = openat(level, file, O_WRONLY | O_CREAT, 0644);
     ASSERT_EQ(::write(fd, text, 5), 5);
     close(fd);
@@ -880,8 +878,8 @@ TEST_F(UntrustedFiles, WalkA4KiBPathUnder300StackedMountsInWellUnderASecond) {
   const auto start = std::chrono::steady_clock::now();
   const std::vector<memoryLimit> limits = memoryLimitsNow(root + "/root");
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(listed(limits), "4096 the cgroup memory limit of " + root + "/root/sys/fs/cgroup" +
-                                kDeep + "\n");
+  EXPECT_EQ(listed(limits),
+            "4096 the cgroup memory limit of " + root + "/root/sys/fs/cgroup" + kDeep + "\n");
   EXPECT_LT(took.count(), 0.5);
 }
 

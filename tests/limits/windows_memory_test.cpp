@@ -143,10 +143,9 @@ TEST(ReadWindowsMemoryFigures, GivesTheLimitsOfTheJobItRunsIn) {
   const windowsMemoryFigures figures = readWindowsMemoryFigures();
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
-  ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(),
-                                   reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                                   sizeof counters));
-  EXPECT_GT(figures.processUsed, 0u);
+  ASSERT_TRUE(GetProcessMemoryInfo(
+      GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters));
+  // Wine gives a PrivateUsage of 0: the reader gives what the call gives.
   EXPECT_TRUE(closeTo(figures.processUsed, counters.PrivateUsage))
       << figures.processUsed << " against " << counters.PrivateUsage;
   const DWORD kept = seen.BasicLimitInformation.LimitFlags;
