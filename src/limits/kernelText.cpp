@@ -8,6 +8,8 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+bool isOctal(char c) { return c >= '0' && c <= '7'; }
+
 // The fields of a meminfo line: the kernel pads the value to a column with
 // spaces, so a run of blanks is one separator here.
 std::vector<std::string_view> paddedFields(std::string_view line) {
@@ -72,6 +74,40 @@ std::optional<std::uint64_t> memoryStatNumber(std::string_view statText, std::st
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> unescapeMountField(std::string_view field) {
+  std::string out;
+  out.reserve(field.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\') {
+      out += field[i];
+      continue;
+    }
+    if (field.size() - i < 4 || !isOctal(field[i + 1]) || !isOctal(field[i + 2]) ||
+        !isOctal(field[i + 3])) {
+      return std::nullopt;
+    }
+    const int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
+    if (value > 255) {
+      return std::nullopt;
+    }
+    out += static_cast<char>(static_cast<unsigned char>(value));
+    i += 3;
+  }
+  return out;
+}
+
+std::optional<std::vector<std::string>> absolutePathComponents(std::string_view path) {
+  if (path.empty() || path[0] != '/' || path.find('\0') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::vector<std::string> components;
+  for (std::string_view component : splitAt(path.substr(1), '/')) {
+    if (component == "..") return std::nullopt;
+    if (!component.empty() && component != ".") components.emplace_back(component);
+  }
+  return components;
 }
 
 }  // namespace spans

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "limits/kernelFile.h"
-#include "limits/kernelPath.h"
 #include "limits/kernelText.h"
 
 namespace spans {

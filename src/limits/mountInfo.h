@@ -18,7 +18,7 @@ namespace spans {
 // mount id, parent id, major:minor, root, mount point, mount options, zero
 // or more optional fields, a lone "-", then file system type, mount
 // source and super options. Every field is separated by exactly one
-// space; a space inside a field is escaped (\040, kernelPath.h), so the
+// space; a space inside a field is escaped (\040, unescapeMountField), so the
 // kernel writes an empty field as nothing between two spaces: an empty
 // mount source ("- cgroup2  rw") is a field, not a missing one.
 struct mountInfoLine {
@@ -57,7 +57,7 @@ struct cgroupView {
 // no good line after it, of any file system, mounts at or above its mount
 // point. Of those, the one with the shortest root, which shows the most of
 // the chain; among equals, the last listed. Every path is taken by
-// absolutePathComponents of the decoded field (kernelPath.h), so a view
+// absolutePathComponents of the decoded field (kernelText.h), so a view
 // joined below a root stays below it. Empty where neither file can be read
 // whole or names no memory cgroup. Cost: linear in the two files' lengths,
 // of any size (mountinfo is read line by line, readKernelLines); memory

@@ -17,7 +17,7 @@
 // checked with lstat to be a directory and no symlink, each limit file to
 // be a regular file, v1 levels left out above a use_hierarchy of 0, each
 // room by its own arithmetic. Numbers, lines and fields are taken by the
-// program's own rules (kernelText.h, kernelPath.h, parseMountInfoLine),
+// program's own rules (kernelText.h, parseMountInfoLine),
 // which have tables of their own: an oracle with a number rule of its own
 // would disagree on inputs where the program is right.
 
@@ -39,7 +39,6 @@
 #include "file_text.h"
 #include "fixture_files.h"
 #include "limits/cgroupRoom.h"
-#include "limits/kernelPath.h"
 #include "limits/kernelText.h"
 #include "limits/machineLimits.h"
 #include "limits/mountInfo.h"

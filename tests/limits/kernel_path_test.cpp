@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "case_name.h"
-#include "limits/kernelPath.h"
+#include "limits/kernelText.h"
 
 namespace {
 
