@@ -16,24 +16,22 @@ namespace spans {
 // exbibyte.
 inline constexpr std::uint64_t kNoLimitBytes = std::uint64_t{1} << 60;
 
-// The room `directory` leaves by its version's files (numbers by
-// kernelText.h), its source naming `path`: the smaller limit less the
-// usage. v2: memory.max and memory.high (above which the kernel throttles
-// hard), less memory.current. v1: memory.limit_in_bytes and memory.stat's
-// hierarchical_memory_limit, the least limit of the directory and of the
-// ancestors that charge it, which a container's mount hides; the kernel
-// computes it up the same use_hierarchy chain cgroupRooms walks, so it is
-// taken as it is. Less memory.usage_in_bytes: the directory's own, while a
-// hidden ancestor's usage counts its other children too, so the room under
-// that limit is an upper bound. The usage leaves out memory.stat's
-// inactive_file (v2) or total_inactive_file (v1), which the kernel
-// reclaims first, where that line is good; cache above the usage leaves 0.
-// A limit of kNoLimitBytes or more, or "max", is none; usage above the
-// limit leaves room 0. Nothing where no limit is set or the usage cannot
-// be read. Sources: "the cgroup memory limit of <path>" (memory.max or
-// memory.limit_in_bytes, also when equal to the other), "the cgroup
-// memory.high of <path>", "the cgroup hierarchical_memory_limit of <path>".
-// Cost: up to four small reads.
+// The room `directory` leaves, its source naming `path`: the smaller limit
+// less the usage. v2: memory.max and memory.high (above which the kernel
+// throttles hard), less memory.current. v1: memory.limit_in_bytes and
+// memory.stat's hierarchical_memory_limit, the least limit of the
+// directory and the ancestors that charge it, which a container's mount
+// hides (the kernel computes it up the same use_hierarchy chain as
+// cgroupRooms, so it is taken as it is), less memory.usage_in_bytes: the
+// directory's own, so under a hidden ancestor's limit the room is an upper
+// bound. The usage leaves out memory.stat's inactive_file (v2) or
+// total_inactive_file (v1), which the kernel reclaims first; cache above
+// the usage leaves 0. A limit of kNoLimitBytes or more, or "max", is none;
+// usage above the limit leaves room 0. Nothing where no limit is set or the
+// usage cannot be read. Sources: "the cgroup memory limit of <path>"
+// (memory.max or memory.limit_in_bytes, also when equal to the other),
+// "the cgroup memory.high of <path>", "the cgroup hierarchical_memory_limit
+// of <path>". Cost: up to four small reads.
 std::optional<memoryLimit> cgroupRoom(const kernelDirectory& directory, int version,
                                       const std::string& path);
 

@@ -6,16 +6,15 @@
 #include <string>
 #include <string_view>
 
-// The files the memory check reads (/proc, cgroup) come from whatever
-// environment the process runs in: a container, an emulated /proc or a
-// fixture tree can put anything there. So only regular files are read (a
-// FIFO or a device gives nothing, at once, unread), a name holding a NUL
-// names no file, and nothing throws but std::bad_alloc. POSIX only.
+// The files the memory check reads (/proc, cgroup) come from the process's
+// environment: a container, an emulated /proc or a fixture tree can put
+// anything there. So only regular files are read (a FIFO or a device gives
+// nothing, at once, unread), a name with a NUL names no file, and nothing
+// throws but std::bad_alloc. POSIX only.
 
 namespace spans {
 
-// The kernel writes a limit or a meminfo in a few kilobytes: a file above
-// this gives nothing.
+// The kernel writes a limit or a meminfo in a few kilobytes.
 inline constexpr std::size_t kMaxKernelFileBytes = std::size_t{4} << 20;
 // No mountinfo line of a cgroup mount comes near this: two escaped paths
 // of at most 4095 bytes and short options.

@@ -6,11 +6,6 @@
 #include <string_view>
 #include <vector>
 
-// Which mount of each cgroup version the memory check reads through, from
-// /proc/self/cgroup and /proc/self/mountinfo, both untrusted input
-// (kernelFile.h): a line that is not exactly what the kernel writes is
-// skipped and changes nothing else.
-
 namespace spans {
 
 // One line of /proc/self/mountinfo, as the kernel writes it:
@@ -39,9 +34,8 @@ std::optional<mountInfoLine> parseMountInfoLine(std::string_view line);
 // /proc/self/cgroup (the read fails instead); a longer one gives nothing.
 inline constexpr std::size_t kMaxCgroupPathBytes = 4095;
 
-// The process's memory cgroup of one version as one mount shows it: the
-// directory at mountPoint, then one level down for each of `below`, end at
-// the process's own cgroup.
+// The process's memory cgroup of one version as one mount shows it: from
+// mountPoint one level down for each of `below` to the process's cgroup.
 struct cgroupView {
   int version;                          // 2: cgroup2; 1: cgroup with the memory controller
   std::vector<std::string> mountPoint;  // components, escapes decoded
@@ -58,10 +52,11 @@ struct cgroupView {
 // point. Of those, the one with the shortest root, which shows the most of
 // the chain; among equals, the last listed. Every path is taken by
 // absolutePathComponents of the decoded field (kernelText.h), so a view
-// joined below a root stays below it. Empty where neither file can be read
-// whole or names no memory cgroup. Cost: linear in the two files' lengths,
-// of any size (mountinfo is read line by line, readKernelLines); memory
-// linear in the mount points' total length.
+// joined below a root stays below it; a line of either file that is not
+// exactly what the kernel writes is skipped and changes nothing else.
+// Empty where neither file can be read whole or names no memory cgroup. Cost: linear in the two
+// files' lengths, of any size (mountinfo is read line by line, readKernelLines); memory linear in
+// the mount points' total length.
 std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
                                           const std::string& mountinfoPath);
 
