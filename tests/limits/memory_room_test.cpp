@@ -273,12 +273,13 @@ std::string asListed(int version, const std::vector<std::string>& directories) {
 }
 
 // Mounts of other file systems, at points beside the cgroup mounts: a
-// large host's mountinfo.
+// large host's mountinfo, 32000 of them more than 4 MiB.
 std::string otherMountLines(std::size_t count) {
   std::string lines;
   for (std::size_t i = 0; i < count; ++i) {
     lines += std::to_string(1000 + i) + " 1 0:50 / /run/user/1000/t" + std::to_string(i) +
-             " rw,nosuid,nodev,relatime shared:99 - tmpfs tmpfs rw,size=1638400k,mode=700\n";
+             " rw,nosuid,nodev,noexec,relatime shared:99 - tmpfs tmpfs"
+             " rw,size=1638400k,nr_inodes=409600,mode=700,uid=1000,gid=1000\n";
   }
   return lines;
 }
