@@ -45,8 +45,9 @@ std::optional<memoryLimit> cgroupRoom(const kernelDirectory& directory, int vers
 // parent (a hierarchical directory's children are hierarchical), so
 // neither it nor any directory above it limits the process below it; the
 // process's own directory counts whatever its flag. A flag that cannot be
-// read counts as 1, as kernels from 5.11 always have. Cost: linear in the
-// path's length; up to five small reads a level.
+// read counts as 1, as kernels from 5.11 always have. Cost: up to five
+// small reads a level; the path is built once, linear in its length, and
+// copied only into the sources of the limits found.
 std::vector<memoryLimit> cgroupRooms(const std::string& root, const cgroupView& view);
 
 }  // namespace spans
