@@ -101,20 +101,6 @@ bool plainRelative(std::string_view path) {
   return true;
 }
 
-void makeEntry(const std::string& root, std::string_view record) {
-  const std::size_t split = record.find_first_of("\x1f\x1d\x1c");
-  if (split == std::string_view::npos || !plainRelative(record.substr(0, split))) return;
-  const std::string entry = writeBelow(root, record.substr(0, split), record.substr(split + 1));
-  if (record[split] == '\x1f') return;
-  std::remove(entry.c_str());
-  if (record[split] == '\x1c') {
-    mkfifo(entry.c_str(), 0600);
-  } else {
-    const bool directory = record.substr(split + 1) == "d";
-    symlink((scratch() + (directory ? "/outside" : "/outside/memory.max")).c_str(), entry.c_str());
-  }
-}
-
 // What lstat says: a regular file, a directory (neither through a
 // symlink), or neither.
 enum class kind { none, file, directory };
@@ -124,6 +110,23 @@ kind kindOf(const std::string& path) {
   if (lstat(path.c_str(), &status) != 0) return kind::none;
   if (S_ISREG(status.st_mode)) return kind::file;
   return S_ISDIR(status.st_mode) ? kind::directory : kind::none;
+}
+
+void makeEntry(const std::string& root, std::string_view record) {
+  const std::size_t split = record.find_first_of("\x1f\x1d\x1c");
+  if (split == std::string_view::npos || !plainRelative(record.substr(0, split))) return;
+  // A FIFO made before would hold a write up: each path is made once.
+  struct stat status {};
+  if (lstat((root + "/" + std::string(record.substr(0, split))).c_str(), &status) == 0) return;
+  const std::string entry = writeBelow(root, record.substr(0, split), record.substr(split + 1));
+  if (record[split] == '\x1f') return;
+  std::remove(entry.c_str());
+  if (record[split] == '\x1c') {
+    mkfifo(entry.c_str(), 0600);
+  } else {
+    const bool directory = record.substr(split + 1) == "d";
+    symlink((scratch() + (directory ? "/outside" : "/outside/memory.max")).c_str(), entry.c_str());
+  }
 }
 
 std::optional<std::string> textOf(const std::string& path) {
