@@ -29,7 +29,6 @@ using namespace spans;
 class Fixtures : public testing::Test {
  protected:
   void SetUp() override {
-    if (const char* why = posixFilesUnsupported()) GTEST_SKIP() << why;
     scratch.emplace("spans-room");
     ASSERT_FALSE(scratch->path.empty()) << "no scratch directory in /tmp";
     root = scratch->path;
