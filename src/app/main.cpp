@@ -5,7 +5,7 @@
 #include "limits/machineLimits.h"
 
 int main() {
-  const runOutcome outcome = runBenchmark(kElementCount, stdout, machineMemoryLimits());
+  const runOutcome outcome = runBenchmark(kElementCount, stdout, spans::machineMemoryLimits());
   // outcome.arrays stay allocated: see releaseArrays.
   return finishRun(outcome, stderr);
 }

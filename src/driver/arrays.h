@@ -36,7 +36,7 @@ struct arraysOrRefusal {
 // <bytes> bytes" for the temperature array, the result array or the stack
 // block. Cost: the page faults and zeroing of both arrays, shared among the
 // workers.
-arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& limits);
+arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<spans::memoryLimit>& limits);
 
 // Releases both arrays; null ones are fine. The program never calls this:
 // its arrays live until the process ends, whose exit returns the memory

@@ -20,5 +20,6 @@ inline constexpr std::int32_t kElementCount = 2147483647;
 // printed, or what runPhases returns, whose arrays stay allocated
 // (releaseArrays).
 // Precondition: n >= 0. Cost: as allocateArrays and runPhases.
-runOutcome runBenchmark(std::int32_t n, std::FILE* out, const std::vector<memoryLimit>& limits,
+runOutcome runBenchmark(std::int32_t n, std::FILE* out,
+                        const std::vector<spans::memoryLimit>& limits,
                         spanPasses passes = kProgramPasses);

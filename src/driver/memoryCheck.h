@@ -36,10 +36,10 @@ std::string addressSpaceRefusal(std::uint64_t needed);
 // exactly `needed` fits. Nothing when every limit leaves room, or when
 // there are none (nothing readable: the allocation itself then decides).
 // Pure; linear in the number of limits.
-std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
-                                           const std::vector<memoryLimit>& limits);
+std::optional<spans::memoryLimit> memoryShortfall(std::uint64_t needed,
+                                                  const std::vector<spans::memoryLimit>& limits);
 
 // The refusal, one line without the program's prefix or a newline:
 //   "cannot allocate the temperature and result arrays: <needed> bytes
 //    needed, <room> available (<which limit>)"
-std::string memoryRefusal(std::uint64_t needed, const memoryLimit& shortfall);
+std::string memoryRefusal(std::uint64_t needed, const spans::memoryLimit& shortfall);

@@ -1,80 +1,71 @@
 #include "limits/cgroupRoom.h"
 
-#include <initializer_list>
+#include <algorithm>
+#include <utility>
 
-#include "limits/kernelFile.h"
-#include "limits/kernelNumber.h"
+#include "limits/kernelText.h"
+
+namespace spans {
 
 namespace {
 
-// One limit a directory may set, and the words that name it.
-struct limitSetting {
-  std::optional<std::uint64_t> bytes;
-  const char* words;
-};
-
-// The least of the limits set (the first among equals), as the room left
-// after `usage`, which is read only where some limit is set.
-template <typename Usage>
-std::optional<memoryLimit> roomUnder(const std::string& directory,
-                                     std::initializer_list<limitSetting> settings,
-                                     Usage readUsage) {
-  const limitSetting* least = nullptr;
-  for (const limitSetting& setting : settings) {
-    if (setting.bytes && *setting.bytes < kNoLimitBytes &&
-        (least == nullptr || *setting.bytes < *least->bytes)) {
-      least = &setting;
-    }
-  }
-  if (least == nullptr) {
-    return std::nullopt;
-  }
-  const std::optional<std::uint64_t> usage = readUsage();
-  if (!usage) {
-    return std::nullopt;
-  }
-  const std::uint64_t limit = *least->bytes;
-  return memoryLimit{*usage >= limit ? 0 : limit - *usage, least->words + directory};
-}
-
-// The usage in `usagePath` less the inactive file cache that memory.stat's
-// `inactiveKey` line gives, where it gives one.
-std::optional<std::uint64_t> usageLessCache(const std::string& usagePath,
-                                            const std::optional<std::string>& stat,
-                                            const char* inactiveKey) {
-  const std::optional<std::uint64_t> usage = readKernelNumber(usagePath);
-  if (!usage) {
-    return std::nullopt;
-  }
-  const std::optional<std::uint64_t> cache =
-      stat ? memoryStatNumber(*stat, inactiveKey) : std::nullopt;
-  if (!cache) {
-    return usage;
-  }
-  return *cache >= *usage ? 0 : *usage - *cache;
+std::optional<std::uint64_t> numberIn(const kernelDirectory& directory, const char* name) {
+  const std::optional<std::string> text = directory.read(name);
+  return text ? parseKernelNumber(*text) : std::nullopt;
 }
 
 }  // namespace
 
-std::optional<memoryLimit> readCgroupV2Room(const std::string& directory) {
-  return roomUnder(directory,
-                   {{readKernelNumber(directory + "/memory.max"), "the cgroup memory limit of "},
-                    {readKernelNumber(directory + "/memory.high"), "the cgroup memory.high of "}},
-                   [&] {
-                     return usageLessCache(directory + "/memory.current",
-                                           readKernelFile(directory + "/memory.stat"),
-                                           "inactive_file");
-                   });
+std::optional<memoryLimit> cgroupRoom(const kernelDirectory& directory, int version,
+                                      const std::string& path) {
+  const bool v2 = version == 2;
+  const std::optional<std::string> stat = directory.read("memory.stat");
+  const auto statNumber = [&stat](const char* key) {
+    return stat ? memoryStatNumber(*stat, key) : std::nullopt;
+  };
+  // Each limit and the words naming it; the first counts among equals.
+  const std::pair<std::optional<std::uint64_t>, const char*> limits[] = {
+      {numberIn(directory, v2 ? "memory.max" : "memory.limit_in_bytes"),
+       "the cgroup memory limit of "},
+      v2 ? std::pair(numberIn(directory, "memory.high"), "the cgroup memory.high of ")
+         : std::pair(statNumber("hierarchical_memory_limit"),
+                     "the cgroup hierarchical_memory_limit of ")};
+  const auto* least = std::min_element(std::begin(limits), std::end(limits), [](auto& a, auto& b) {
+    return a.first.value_or(kNoLimitBytes) < b.first.value_or(kNoLimitBytes);
+  });
+  if (least->first.value_or(kNoLimitBytes) >= kNoLimitBytes) return std::nullopt;
+  const std::optional<std::uint64_t> usage =
+      numberIn(directory, v2 ? "memory.current" : "memory.usage_in_bytes");
+  if (!usage) return std::nullopt;
+  const std::uint64_t cache = statNumber(v2 ? "inactive_file" : "total_inactive_file").value_or(0);
+  const std::uint64_t used = cache >= *usage ? 0 : *usage - cache;
+  const std::uint64_t limit = *least->first;
+  return memoryLimit{used >= limit ? 0 : limit - used, least->second + path};
 }
 
-std::optional<memoryLimit> readCgroupV1Room(const std::string& directory) {
-  const std::optional<std::string> stat = readKernelFile(directory + "/memory.stat");
-  return roomUnder(
-      directory,
-      {{readKernelNumber(directory + "/memory.limit_in_bytes"), "the cgroup memory limit of "},
-       {stat ? memoryStatNumber(*stat, "hierarchical_memory_limit") : std::nullopt,
-        "the cgroup hierarchical_memory_limit of "}},
-      [&] {
-        return usageLessCache(directory + "/memory.usage_in_bytes", stat, "total_inactive_file");
-      });
+std::vector<memoryLimit> cgroupRooms(const std::string& root, const cgroupView& view) {
+  kernelDirectory directory(root);
+  std::string path = root;
+  for (const std::string& component : view.mountPoint) {
+    directory.enter(component);
+    path += '/' + component;
+  }
+  if (view.mountPoint.empty()) path += '/';
+  std::vector<memoryLimit> rooms;  // outermost first
+  for (std::size_t depth = 0; directory.open(); ++depth) {
+    if (std::optional<memoryLimit> room = cgroupRoom(directory, view.version, path)) {
+      rooms.push_back(std::move(*room));
+    }
+    if (depth == view.below.size()) break;
+    if (view.version == 1 && numberIn(directory, "memory.use_hierarchy") == std::uint64_t{0}) {
+      rooms.clear();
+    }
+    directory.enter(view.below[depth]);
+    if (path.back() != '/') path += '/';
+    path += view.below[depth];
+  }
+  std::reverse(rooms.begin(), rooms.end());
+  return rooms;
 }
+
+}  // namespace spans

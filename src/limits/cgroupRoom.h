@@ -3,40 +3,51 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "limits/kernelFile.h"
 #include "limits/memoryLimit.h"
+#include "limits/mountInfo.h"
 
-// The room a memory cgroup directory leaves: its limit minus what it uses.
-// Its files are untrusted input (kernelFile.h), numbers by kernelNumber.h.
-//
-// Usage is memory.current (v2) or memory.usage_in_bytes (v1) less the
-// inactive file cache, which the kernel reclaims before it kills anything:
-// "inactive_file" (v2) or "total_inactive_file" (v1) in memory.stat. Where
-// memory.stat cannot be read or has no good such line, the usage counts
-// whole; cache above the usage leaves a usage of 0. A limit at or above
-// kNoLimitBytes, or "max", is no limit. Usage above the limit leaves room 0.
-// Nothing where no limit is set or the usage cannot be read.
+namespace spans {
 
 // Limits this large are "unlimited" written as a number (v1 writes
 // 9223372036854771712, 2^63 - 1 rounded down to a page); no machine has an
 // exbibyte.
 inline constexpr std::uint64_t kNoLimitBytes = std::uint64_t{1} << 60;
 
-// cgroup v2: the smaller of memory.max and memory.high (above memory.high
-// the kernel throttles the process hard, so a run over it would crawl). The
-// source is "the cgroup memory limit of <directory>" for memory.max (also
-// when both are equal), "the cgroup memory.high of <directory>" for
-// memory.high. Cost: up to four small reads.
-std::optional<memoryLimit> readCgroupV2Room(const std::string& directory);
+// The room `directory` leaves, its source naming `path`: the smaller limit
+// less the usage. v2: memory.max and memory.high (above which the kernel
+// throttles hard), less memory.current. v1: memory.limit_in_bytes and
+// memory.stat's hierarchical_memory_limit, the least limit of the
+// directory and the ancestors that charge it, which a container's mount
+// hides (the kernel computes it up the same use_hierarchy chain as
+// cgroupRooms, so it is taken as it is), less memory.usage_in_bytes: the
+// directory's own, so under a hidden ancestor's limit the room is an upper
+// bound. The usage leaves out memory.stat's inactive_file (v2) or
+// total_inactive_file (v1), which the kernel reclaims first; cache above
+// the usage leaves 0. A limit of kNoLimitBytes or more, or "max", is none;
+// usage above the limit leaves room 0. Nothing where no limit is set or the
+// usage cannot be read. Sources: "the cgroup memory limit of <path>"
+// (memory.max or memory.limit_in_bytes, also when equal to the other),
+// "the cgroup memory.high of <path>", "the cgroup hierarchical_memory_limit
+// of <path>". Cost: up to four small reads.
+std::optional<memoryLimit> cgroupRoom(const kernelDirectory& directory, int version,
+                                      const std::string& path);
 
-// cgroup v1: the smaller of memory.limit_in_bytes and the
-// "hierarchical_memory_limit" line of memory.stat, the least limit of the
-// directory and all its ancestors, which a mount rooted at the directory
-// (a container's) hides. Either is less this directory's own usage: the
-// usage of the ancestor that sets the hierarchical limit also counts its
-// other children, and is hidden, so the room under that limit is an upper
-// bound on what the process can have. The source is "the cgroup memory limit of
-// <directory>" for memory.limit_in_bytes (also when both are equal), "the
-// cgroup hierarchical_memory_limit of <directory>" for the other. Cost: up
-// to three small reads.
-std::optional<memoryLimit> readCgroupV1Room(const std::string& directory);
+// The rooms under the directories of `view` below `root`, innermost first:
+// root + the mount point, then each level down to the process's cgroup,
+// entered one component at a time (kernelDirectory), so nothing outside
+// root is read; the first that cannot be entered ends the walk. A source's
+// path is root + the mount point + the levels below it. v1: a directory
+// whose memory.use_hierarchy is 0 (kernels before 5.11, without systemd)
+// charges nothing of its children to itself and is not charged to its
+// parent (a hierarchical directory's children are hierarchical), so
+// neither it nor any directory above it limits the process below it; the
+// process's own directory counts whatever its flag. A flag that cannot be
+// read counts as 1, as kernels from 5.11 always have. Cost: up to five
+// small reads a level; the path is built once, linear in its length, and
+// copied only into the sources of the limits found.
+std::vector<memoryLimit> cgroupRooms(const std::string& root, const cgroupView& view);
+
+}  // namespace spans

@@ -1,24 +1,58 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
-// The files the memory check reads (/proc, cgroup) come from whatever
-// environment the process runs in: a container, an emulated /proc or a
-// fixture tree can put anything there, a FIFO or a device included. So they
-// are read as untrusted input.
+// The files the memory check reads (/proc, cgroup) come from the process's
+// environment: a container, an emulated /proc or a fixture tree can put
+// anything there. So only regular files are read (a FIFO or a device gives
+// nothing, at once, unread), a name with a NUL names no file, and nothing
+// throws but std::bad_alloc. POSIX only.
 
-// The kernel writes these files in a few kilobytes; a mountinfo with
-// thousands of mounts stays well below this.
+namespace spans {
+
+// The kernel writes a limit or a meminfo in a few kilobytes.
 inline constexpr std::size_t kMaxKernelFileBytes = std::size_t{4} << 20;
+// No mountinfo line of a cgroup mount comes near this: two escaped paths
+// of at most 4095 bytes and short options.
+inline constexpr std::size_t kMaxKernelLineBytes = std::size_t{1} << 20;
 
-// The whole text of the file at `path`, NUL bytes included. Nothing when it
-// cannot be opened or read (a directory), holds more than
-// kMaxKernelFileBytes (a device such as /dev/zero stops there), or `path`
-// holds a NUL (which would name another file). A FIFO is opened without
-// waiting for a writer and read as far as it holds anything.
-// Nothing for every path on Windows, which has no such files
-// (kernelFile_windows.cpp; the POSIX reader is kernelFile_posix.cpp).
-// Never throws but for std::bad_alloc. Cost: one open and a few reads.
+// The whole text of the file at `path` (/proc/self, a symlink, is
+// followed). Nothing when it cannot be opened or read or holds more than
+// kMaxKernelFileBytes. Cost: one open and a few reads.
 std::optional<std::string> readKernelFile(const std::string& path);
+
+// Each line of the file at `path` in order, without its newline (a last
+// line without one too), to `onLine`; a line over kMaxKernelLineBytes is
+// skipped. False where the file cannot be opened or a read fails, and the
+// caller then drops what it was given. Cost: linear in the file's length,
+// of any size; memory for one line.
+bool readKernelLines(const std::string& path, const std::function<void(std::string_view)>& onLine);
+
+// An open directory, walked down one component at a time, never through a
+// symlink, so that a walk from a root stays below it. Closed when it goes.
+class kernelDirectory {
+ public:
+  // The directory at `path` ("" is "/"), symlinks followed: the caller's
+  // own root. Cost: one open.
+  explicit kernelDirectory(const std::string& path);
+  ~kernelDirectory();
+  kernelDirectory(const kernelDirectory&) = delete;
+  kernelDirectory& operator=(const kernelDirectory&) = delete;
+
+  // False once any open failed: then it reads nothing.
+  bool open() const { return fd_ >= 0; }
+  // Becomes its subdirectory `name` (one component: no "/", not ".."), or
+  // none where that is no directory or a symlink. Cost: one open.
+  void enter(const std::string& name);
+  // The file `name` in it, as readKernelFile, but never through a symlink.
+  std::optional<std::string> read(const char* name) const;
+
+ private:
+  int fd_;
+};
+
+}  // namespace spans

@@ -1,33 +1,104 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <utility>
 
 #include "limits/kernelFile.h"
 
-std::optional<std::string> readKernelFile(const std::string& path) {
-  if (path.find('\0') != std::string::npos) {
-    return std::nullopt;
+namespace spans {
+
+namespace {
+
+bool holdsNul(const std::string& name) { return name.find('\0') != std::string::npos; }
+
+// O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
+int openRegular(int at, const std::string& path, int flags) {
+  const int fd = holdsNul(path) ? -1
+                                : openat(at, path.c_str(),
+                                         O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags);
+  struct stat status {};
+  if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+    close(fd);
+    return -1;
   }
-  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    return std::nullopt;
-  }
+  return fd;
+}
+
+ssize_t readSome(int fd, char* into, std::size_t size) {
+  ssize_t got;
+  do got = read(fd, into, size);
+  while (got < 0 && errno == EINTR);
+  return got;
+}
+
+std::optional<std::string> wholeText(int fd) {
+  if (fd < 0) return std::nullopt;
   std::optional<std::string> text(std::in_place);
   char chunk[4096];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    // A directory fails here; a device that never ends stops at the cap.
+  for (ssize_t got; (got = readSome(fd, chunk, sizeof chunk)) != 0;) {
     if (got < 0 || text->size() + static_cast<std::size_t>(got) > kMaxKernelFileBytes) {
       text.reset();
       break;
     }
-    if (got == 0) break;
     text->append(chunk, static_cast<std::size_t>(got));
   }
   close(fd);
   return text;
 }
+
+}  // namespace
+
+std::optional<std::string> readKernelFile(const std::string& path) {
+  return wholeText(openRegular(AT_FDCWD, path, 0));
+}
+
+bool readKernelLines(const std::string& path, const std::function<void(std::string_view)>& onLine) {
+  const int fd = openRegular(AT_FDCWD, path, 0);
+  if (fd < 0) return false;
+  std::string line;
+  bool overlong = false;  // the line passed the bound: skipped to its end
+  char chunk[1 << 14];
+  ssize_t got;
+  while ((got = readSome(fd, chunk, sizeof chunk)) > 0) {
+    std::string_view rest(chunk, static_cast<std::size_t>(got));
+    for (std::size_t end; !rest.empty(); rest.remove_prefix(end + 1)) {
+      end = rest.find('\n');
+      overlong = overlong || line.size() + std::min(end, rest.size()) > kMaxKernelLineBytes;
+      if (!overlong) line.append(rest.substr(0, end));
+      if (end == std::string_view::npos) break;
+      if (!overlong) onLine(line);
+      line.clear();
+      overlong = false;
+    }
+  }
+  close(fd);
+  if (got == 0 && !overlong && !line.empty()) onLine(line);
+  return got == 0;
+}
+
+kernelDirectory::kernelDirectory(const std::string& path)
+    : fd_(holdsNul(path)
+              ? -1
+              : ::open(path.empty() ? "/" : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+kernelDirectory::~kernelDirectory() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void kernelDirectory::enter(const std::string& name) {
+  const bool plain =
+      !name.empty() && name != ".." && !holdsNul(name) && name.find('/') == std::string::npos;
+  const int sub = plain && fd_ >= 0
+                      ? openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW)
+                      : -1;
+  if (fd_ >= 0) close(fd_);
+  fd_ = sub;
+}
+
+std::optional<std::string> kernelDirectory::read(const char* name) const {
+  return fd_ >= 0 ? wholeText(openRegular(fd_, name, O_NOFOLLOW)) : std::nullopt;
+}
+
+}  // namespace spans

@@ -5,19 +5,16 @@
 
 #include "limits/memoryLimit.h"
 
-// What Windows says about the memory a process can have, as plain figures,
-// and the limits they make. The figures are read by one thin call wrapper
-// (readWindowsMemoryFigures in windowsMemoryReader.h, Windows only); the
-// limits are worked out from them here, on every platform, so that tests
-// can hand any figures in.
+namespace spans {
 
-// GlobalMemoryStatusEx's figures, and the job object's limits where the
-// process is in a job (QueryInformationJobObject,
-// JobObjectExtendedLimitInformation) with its own commit
-// (GetProcessMemoryInfo). Only the innermost job is read: a job nested in
-// another with a lower limit goes unseen. Sizes in bytes.
+// What Windows says about the memory a process can have, as plain figures,
+// so that the limits they make are worked out, and tested, on every
+// platform: GlobalMemoryStatusEx's figures, the limits of the innermost job
+// the process is in (QueryInformationJobObject,
+// JobObjectExtendedLimitInformation; an outer job with a lower limit goes
+// unseen) and its own commit (GetProcessMemoryInfo). Sizes in bytes.
 struct windowsMemoryFigures {
-  std::uint64_t installed;          // ullTotalPhys
+  std::uint64_t installed;          // ullTotalPhys; 0: GlobalMemoryStatusEx failed
   std::uint64_t availablePhysical;  // ullAvailPhys
   std::uint64_t commitLeft;         // ullAvailPageFile: commit charge the system can still take
   bool processLimited;              // JOB_OBJECT_LIMIT_PROCESS_MEMORY is set
@@ -29,15 +26,36 @@ struct windowsMemoryFigures {
                                     // commit now, which this information does not hold
 };
 
-// The limits the figures set on the memory the process may still take, in
-// the order they are checked: the available physical memory, the commit
-// left, then the job's process limit less the process's commit and the job
-// limit less the job's peak commit (0 when either is at or above its limit),
-// each only where it is set. The peak can only overstate what the job holds
-// now, so that limit may refuse a run that would have fitted, never pass
-// one that would not. A figure of 0 for the first two means
-// GlobalMemoryStatusEx failed, and gives no limit. Sources: "ullAvailPhys
-// in GlobalMemoryStatusEx", "ullAvailPageFile in GlobalMemoryStatusEx",
-// "the job object's process memory limit", "the job object's job memory
-// limit". Pure; constant time.
-std::vector<memoryLimit> windowsMemoryLimits(const windowsMemoryFigures& figures);
+// The limits the figures set, in the order they are checked: the available
+// physical memory and the commit left where GlobalMemoryStatusEx succeeded
+// (a figure of 0 then is room 0), then, each where it is set, the job's
+// process limit less the process's commit and the job limit less the job's
+// peak, which can only refuse a run early, never pass one that would not
+// fit (0 at or above a limit). Pure; constant time.
+inline std::vector<memoryLimit> windowsMemoryLimits(const windowsMemoryFigures& figures) {
+  const auto roomBelow = [](std::uint64_t limit, std::uint64_t used) {
+    return used >= limit ? 0 : limit - used;
+  };
+  std::vector<memoryLimit> limits;
+  if (figures.installed != 0) {
+    limits.push_back({figures.availablePhysical, "ullAvailPhys in GlobalMemoryStatusEx"});
+    limits.push_back({figures.commitLeft, "ullAvailPageFile in GlobalMemoryStatusEx"});
+  }
+  if (figures.processLimited) {
+    limits.push_back({roomBelow(figures.processLimit, figures.processUsed),
+                      "the job object's process memory limit"});
+  }
+  if (figures.jobLimited) {
+    limits.push_back(
+        {roomBelow(figures.jobLimit, figures.jobUsed), "the job object's job memory limit"});
+  }
+  return limits;
+}
+
+#if defined(_WIN32)
+// This process's figures now: all zero where GlobalMemoryStatusEx fails,
+// no job limit where the job query does. Cost: three system calls.
+windowsMemoryFigures readWindowsMemoryFigures();
+#endif
+
+}  // namespace spans

@@ -35,7 +35,8 @@ class WholeRun : public ReportStreams {
     releaseArrays(outcome.arrays);
     ReportStreams::TearDown();
   }
-  runOutcome run(const std::vector<memoryLimit>& limits, spanPasses passes = kProgramPasses) {
+  runOutcome run(const std::vector<spans::memoryLimit>& limits,
+                 spanPasses passes = kProgramPasses) {
     releaseArrays(outcome.arrays);
     outcome = runBenchmark(kN, out, limits, passes);
     return outcome;
@@ -86,7 +87,7 @@ TEST_P(RunEnds, GiveTheirStatusAndLine) {
     out = std::fopen("/dev/full", "w");
     if (out == nullptr) GTEST_SKIP() << "no /dev/full on this system";
   }
-  std::vector<memoryLimit> limits;
+  std::vector<spans::memoryLimit> limits;
   if (c.limitBelowNeed != 0)
     limits.push_back({runBytesNeeded(kN) - c.limitBelowNeed, "a test's limit"});
   run(limits, c.passes);

@@ -25,7 +25,7 @@ TEST(MemoryCheck, TheRunNeedsBothArraysAndTheMargin) {
 // The decision on fixed limits: the machine's own have no say.
 struct ShortfallCase {
   const char* name;
-  std::vector<memoryLimit> limits;
+  std::vector<spans::memoryLimit> limits;
   std::string refusal;  // empty: the run may go ahead
 };
 
@@ -33,9 +33,9 @@ const std::uint64_t kNeeded = runBytesNeeded(kElementCount);
 const std::string kRefusal =
     "cannot allocate the temperature and result arrays: " + std::to_string(kNeeded) +
     " bytes needed, ";
-const memoryLimit kPhysicalRoom{25271644160u, "physical memory"};
-const memoryLimit kAvailableRoom{24000000000u, "MemAvailable in /proc/meminfo"};
-const memoryLimit kCgroupRoom{20000000000u, "the cgroup memory limit of /sys/fs/cgroup/a"};
+const spans::memoryLimit kPhysicalRoom{25271644160u, "physical memory"};
+const spans::memoryLimit kAvailableRoom{24000000000u, "MemAvailable in /proc/meminfo"};
+const spans::memoryLimit kCgroupRoom{20000000000u, "the cgroup memory limit of /sys/fs/cgroup/a"};
 
 const ShortfallCase kShortfallCases[] = {
     {"AllRoomy", {kPhysicalRoom, kAvailableRoom, kCgroupRoom}, ""},
@@ -63,7 +63,7 @@ class MemoryShortfall : public testing::TestWithParam<ShortfallCase> {};
 
 TEST_P(MemoryShortfall, RefusesOnTheFirstLimitThatLeavesTooLittle) {
   const ShortfallCase& c = GetParam();
-  const std::optional<memoryLimit> shortfall = memoryShortfall(kNeeded, c.limits);
+  const std::optional<spans::memoryLimit> shortfall = memoryShortfall(kNeeded, c.limits);
   if (c.refusal.empty()) {
     EXPECT_EQ(shortfall, std::nullopt);
   } else {

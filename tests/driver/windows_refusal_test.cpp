@@ -22,7 +22,7 @@ const std::string kRefusal = "cannot allocate the temperature and result arrays:
 // limit that is short, the first in the order they are checked.
 struct WindowsRefusalCase {
   const char* name;
-  windowsMemoryFigures figures;
+  spans::windowsMemoryFigures figures;
   std::string refusal;  // empty: the run may go ahead
 };
 
@@ -47,8 +47,8 @@ class WindowsRefusal : public testing::TestWithParam<WindowsRefusalCase> {};
 TEST_P(WindowsRefusal, NamesTheFirstShortLimit) {
   const WindowsRefusalCase& c = GetParam();
   const std::uint64_t needed = runBytesNeeded(kElementCount);
-  const std::optional<memoryLimit> shortfall =
-      memoryShortfall(needed, windowsMemoryLimits(c.figures));
+  const std::optional<spans::memoryLimit> shortfall =
+      memoryShortfall(needed, spans::windowsMemoryLimits(c.figures));
   if (c.refusal.empty()) {
     EXPECT_FALSE(shortfall.has_value()) << shortfall->source;
   } else {
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowsRefusal, testing::ValuesIn(kWindowsRefusa
 // What the program checks on Windows: installed memory first, then the
 // figures of GlobalMemoryStatusEx.
 TEST(MachineMemoryLimits, ChecksInstalledMemoryFirstThenWhatIsAvailable) {
-  const std::vector<memoryLimit> limits = machineMemoryLimits();
+  const std::vector<spans::memoryLimit> limits = spans::machineMemoryLimits();
   ASSERT_GE(limits.size(), 3u);
   EXPECT_EQ(limits[0].source, "physical memory");
   EXPECT_EQ(limits[1].source, "ullAvailPhys in GlobalMemoryStatusEx");

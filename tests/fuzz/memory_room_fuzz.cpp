@@ -4,18 +4,20 @@
 // Input: records separated by 0x1e. The first three are the texts of
 // proc/meminfo, proc/self/cgroup and proc/self/mountinfo below the root;
 // each further record is "<relative path>\x1f<text>", one more file below
-// the root. Beside the root lie files with limits in them, which no limit
-// may come from.
+// the root, "<relative path>\x1d" followed by "d" or anything else, a
+// symlink to a directory or to a limit file beside the root, or
+// "<relative path>\x1c", a FIFO. Beside the root lie files with limits in
+// them, which no limit may come from.
 //
-// Checked: every listed directory is absolute and plain (no "..", ".",
-// empty component, trailing "/" or NUL) and listed once for its version, no
-// more than kMaxCgroupDirectories in all; below that bound, every directory
-// from each memory cgroup mount point the process's cgroup is below down to
-// the innermost is listed. The limits are exactly those the listed
-// directories' files give by this target's own arithmetic (the smaller
-// limit, the usage less the inactive file cache), each once, named by the
-// file or directory below the root. Numbers, lines and paths are taken by
-// the program's own rules (kernelNumber.h, kernelPath.h, mountInfo.h),
+// Checked: the limits are exactly, in order, those this target works out
+// by its own walk: for each version, the mount it picks by the rule written
+// out plainly (every pair of lines compared, the visible mount with the
+// shortest root, the last among equals), then every directory from that
+// mount point down to the process's cgroup as plain paths, each component
+// checked with lstat to be a directory and no symlink, each limit file to
+// be a regular file, v1 levels left out above a use_hierarchy of 0, each
+// room by its own arithmetic. Numbers, lines and fields are taken by the
+// program's own rules (kernelText.h, parseMountInfoLine),
 // which have tables of their own: an oracle with a number rule of its own
 // would disagree on inputs where the program is right.
 
@@ -28,9 +30,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,15 +38,15 @@
 
 #include "file_text.h"
 #include "fixture_files.h"
-#include "limits/cgroupDirectories.h"
-#include "limits/kernelFile.h"
-#include "limits/kernelNumber.h"
-#include "limits/kernelPath.h"
+#include "limits/cgroupRoom.h"
 #include "limits/kernelText.h"
-#include "limits/memoryRoom.h"
+#include "limits/machineLimits.h"
 #include "limits/mountInfo.h"
 
 namespace {
+
+using namespace spans;
+using components = std::vector<std::string>;
 
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "memory_room_fuzz: %s\n", what.c_str());
@@ -66,8 +66,8 @@ const std::string& scratch() {
     auto* pattern =
         new std::string(std::string(tmp != nullptr ? tmp : "/tmp") + "/spans-fuzz-XXXXXX");
     if (mkdtemp(pattern->data()) == nullptr) fail("no scratch directory");
-    // Limits outside the root, at the places a path with ".." or a relative
-    // mount point would reach.
+    // Limits outside the root, at the places a path with "..", a relative
+    // mount point or a symlink would reach.
     for (const std::string dir : {"", "outside/", "root../", "rootsys/"}) {
       for (const char* file : {"memory.max", "memory.high", "memory.limit_in_bytes"}) {
         writeBelow(*pattern, dir + file, "4096\n");
@@ -101,205 +101,219 @@ bool plainRelative(std::string_view path) {
   return true;
 }
 
-void writeFile(const std::string& root, std::string_view relative, std::string_view text) {
-  if (plainRelative(relative)) writeBelow(root, relative, text);
+// What lstat says: a regular file, a directory (neither through a
+// symlink), or neither.
+enum class kind { none, file, directory };
+
+kind kindOf(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return kind::none;
+  if (S_ISREG(status.st_mode)) return kind::file;
+  return S_ISDIR(status.st_mode) ? kind::directory : kind::none;
+}
+
+void makeEntry(const std::string& root, std::string_view record) {
+  const std::size_t split = record.find_first_of("\x1f\x1d\x1c");
+  if (split == std::string_view::npos || !plainRelative(record.substr(0, split))) return;
+  // A FIFO made before would hold a write up: each path is made once.
+  struct stat status {};
+  if (lstat((root + "/" + std::string(record.substr(0, split))).c_str(), &status) == 0) return;
+  const std::string entry = writeBelow(root, record.substr(0, split), record.substr(split + 1));
+  if (record[split] == '\x1f') return;
+  std::remove(entry.c_str());
+  if (record[split] == '\x1c') {
+    mkfifo(entry.c_str(), 0600);
+  } else {
+    const bool directory = record.substr(split + 1) == "d";
+    symlink((scratch() + (directory ? "/outside" : "/outside/memory.max")).c_str(), entry.c_str());
+  }
+}
+
+std::optional<std::string> textOf(const std::string& path) {
+  return kindOf(path) == kind::file ? fileText(path) : std::nullopt;
 }
 
 std::optional<std::uint64_t> numberIn(const std::string& path) {
-  const std::optional<std::string> text = fileText(path);
+  const std::optional<std::string> text = textOf(path);
   return text ? parseKernelNumber(*text) : std::nullopt;
 }
 
-bool plainAbsolute(const std::string& path) {
-  if (path == "/") return true;
-  if (path.empty() || path.front() != '/' || path.back() == '/' ||
-      path.find('\0') != std::string::npos) {
-    return false;
-  }
-  for (std::size_t start = 1; start <= path.size();) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string c = path.substr(start, end - start);
-    if (c.empty() || c == "." || c == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-// A limit a directory's files set, by name, and what it leaves.
-struct expectedRoom {
-  std::uint64_t room;
-  std::string words;  // the source without its directory
-};
-
-// The room a directory leaves by one version's files: the smallest of
-// `limits` (file name or memory.stat key, and the words naming it; the
-// first among equals) that is below kNoLimitBytes, less the usage, which
-// leaves out the inactive file cache where memory.stat has a good line.
-std::optional<expectedRoom> roomBy(const std::string& directory,
-                                   const std::vector<std::pair<std::string, const char*>>& limits,
-                                   const char* usageFile, const char* inactiveKey) {
-  const std::optional<std::string> stat = fileText(directory + "/memory.stat");
-  std::optional<std::uint64_t> least;
-  const char* words = nullptr;
-  for (const auto& [name, limitWords] : limits) {
-    const std::optional<std::uint64_t> limit = name.find('.') != std::string::npos
-                                                   ? numberIn(directory + "/" + name)
-                                               : stat ? memoryStatNumber(*stat, name)
-                                                      : std::nullopt;
-    if (limit && *limit < kNoLimitBytes && (!least || *limit < *least)) {
-      least = limit;
-      words = limitWords;
-    }
-  }
-  std::optional<std::uint64_t> usage = numberIn(directory + "/" + usageFile);
-  if (!least || !usage) return std::nullopt;
-  const std::optional<std::uint64_t> cache =
-      stat ? memoryStatNumber(*stat, inactiveKey) : std::nullopt;
-  if (cache) usage = *cache > *usage ? 0 : *usage - *cache;
-  return expectedRoom{*usage > *least ? 0 : *least - *usage, words};
-}
-
-const char* const kLimitWords = "the cgroup memory limit of ";
-const char* const kHighWords = "the cgroup memory.high of ";
-const char* const kHierarchicalWords = "the cgroup hierarchical_memory_limit of ";
-
-std::optional<expectedRoom> expectedFor(const std::string& directory, int version) {
+// The room one directory leaves, by its version's files.
+std::optional<memoryLimit> roomOf(const std::string& directory, int version) {
+  const std::optional<std::string> stat = textOf(directory + "/memory.stat");
+  const auto statNumber = [&](const char* key) -> std::optional<std::uint64_t> {
+    if (!stat) return std::nullopt;
+    return memoryStatNumber(*stat, key);
+  };
+  std::optional<std::uint64_t> first;
+  std::optional<std::uint64_t> second;
+  const char* secondWords;
   if (version == 2) {
-    return roomBy(directory, {{"memory.max", kLimitWords}, {"memory.high", kHighWords}},
-                  "memory.current", "inactive_file");
+    first = numberIn(directory + "/memory.max");
+    second = numberIn(directory + "/memory.high");
+    secondWords = "the cgroup memory.high of ";
+  } else {
+    first = numberIn(directory + "/memory.limit_in_bytes");
+    second = statNumber("hierarchical_memory_limit");
+    secondWords = "the cgroup hierarchical_memory_limit of ";
   }
-  return roomBy(
-      directory,
-      {{"memory.limit_in_bytes", kLimitWords}, {"hierarchical_memory_limit", kHierarchicalWords}},
-      "memory.usage_in_bytes", "total_inactive_file");
+  if (first && *first >= kNoLimitBytes) first.reset();
+  if (second && *second >= kNoLimitBytes) second.reset();
+  if (!first && !second) return std::nullopt;
+  const bool firstCounts = first && (!second || *first <= *second);
+  const std::uint64_t limit = firstCounts ? *first : *second;
+  std::optional<std::uint64_t> usage =
+      numberIn(directory + (version == 2 ? "/memory.current" : "/memory.usage_in_bytes"));
+  if (!usage) return std::nullopt;
+  const std::optional<std::uint64_t> cache =
+      statNumber(version == 2 ? "inactive_file" : "total_inactive_file");
+  if (cache) usage = *cache > *usage ? 0 : *usage - *cache;
+  return memoryLimit{*usage > limit ? 0 : limit - *usage,
+                     (firstCounts ? "the cgroup memory limit of " : secondWords) + directory};
 }
 
-// The cgroup paths the cgroup file names, components apart: the last good
-// "0::" line's and the last good memory controller line's.
-struct cgroupPaths {
-  std::optional<std::vector<std::string>> v2;
-  std::optional<std::vector<std::string>> v1;
-};
-
-bool hasItem(std::string_view list, std::string_view wanted) {
-  for (std::string_view item : splitAt(list, ',')) {
-    if (item == wanted) return true;
-  }
-  return false;
-}
-
-cgroupPaths cgroupPathsIn(const std::string& cgroupFile) {
-  cgroupPaths paths;
-  const std::optional<std::string> text = readKernelFile(cgroupFile);
-  if (!text) return paths;
+// The cgroup paths the cgroup file names: the last good "0::" line's and
+// the last good memory controller line's, by version.
+void cgroupPathsIn(const std::string& file, std::optional<components> (&paths)[3]) {
+  const std::optional<std::string> text = textOf(file);
+  if (!text) return;
   for (std::string_view line : splitAt(*text, '\n')) {
     const std::size_t first = line.find(':');
     if (first == std::string_view::npos) continue;
     const std::size_t second = line.find(':', first + 1);
     if (second == std::string_view::npos) continue;
     const std::string_view path = line.substr(second + 1);
-    if (path.size() > kMaxCgroupPathBytes) continue;
-    std::optional<std::vector<std::string>> parts = absolutePathComponents(path);
+    if (path.size() >= 4096) continue;
+    std::optional<components> parts = absolutePathComponents(path);
     if (!parts) continue;
     const std::string_view controllers = line.substr(first + 1, second - first - 1);
+    bool memory = false;
+    for (std::string_view c : splitAt(controllers, ',')) memory = memory || c == "memory";
     if (line.substr(0, first) == "0" && controllers.empty()) {
-      paths.v2 = std::move(parts);
-    } else if (hasItem(controllers, "memory")) {
-      paths.v1 = std::move(parts);
+      paths[2] = std::move(parts);
+    } else if (memory) {
+      paths[1] = std::move(parts);
     }
   }
-  return paths;
 }
 
-std::optional<std::vector<std::string>> mountPathIn(std::string_view field) {
+std::optional<components> mountPathIn(std::string_view field) {
   const std::optional<std::string> path = unescapeMountField(field);
   return path ? absolutePathComponents(*path) : std::nullopt;
 }
 
-using listing = std::set<std::pair<std::string, int>>;  // root + path, and its version
+bool startsWith(const components& whole, const components& part) {
+  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
 
-// Below the bound, every memory cgroup mount the process's cgroup is below
-// lists each directory from its mount point down to the innermost.
-void checkComplete(const std::string& root, const listing& listed) {
-  const cgroupPaths cgroups = cgroupPathsIn(root + "/proc/self/cgroup");
-  const std::optional<std::string> mounts = readKernelFile(root + "/proc/self/mountinfo");
-  if (!mounts || (!cgroups.v2 && !cgroups.v1)) return;
-  for (std::string_view line : splitAt(*mounts, '\n')) {
-    const std::optional<mountInfoLine> mount = parseMountInfoLine(line);
-    if (!mount) continue;
-    int version = 0;
-    if (mount->fileSystemType == "cgroup2" && cgroups.v2) version = 2;
-    if (mount->fileSystemType == "cgroup" && cgroups.v1 && hasItem(mount->superOptions, "memory")) {
-      version = 1;
-    }
-    if (version == 0) continue;
-    const std::vector<std::string>& cgroup = version == 2 ? *cgroups.v2 : *cgroups.v1;
-    const std::optional<std::vector<std::string>> mountRoot = mountPathIn(mount->root);
-    std::optional<std::vector<std::string>> directory = mountPathIn(mount->mountPoint);
-    if (!mountRoot || !directory || mountRoot->size() > cgroup.size() ||
-        !std::equal(mountRoot->begin(), mountRoot->end(), cgroup.begin())) {
-      continue;
-    }
-    for (std::size_t i = mountRoot->size();; ++i) {
-      const std::string path = joinedPath(*directory);
-      if (listed.count({root + path, version}) == 0) {
-        fail("below the bound, a directory not listed: v" + std::to_string(version) + " " + path);
-      }
-      if (i == cgroup.size()) break;
-      directory->push_back(cgroup[i]);
+struct goodLine {
+  int version;  // 0: not a memory cgroup mount
+  components root;
+  components point;
+};
+
+std::vector<memoryLimit> expectedLimits(const std::string& root) {
+  std::vector<memoryLimit> limits;
+  if (const std::optional<std::string> meminfo = textOf(root + "/proc/meminfo")) {
+    if (const std::optional<std::uint64_t> bytes = meminfoBytes(*meminfo, "MemAvailable")) {
+      limits.push_back({*bytes, "MemAvailable in " + root + "/proc/meminfo"});
     }
   }
+  std::optional<components> cgroups[3];
+  cgroupPathsIn(root + "/proc/self/cgroup", cgroups);
+  const std::optional<std::string> mounts = textOf(root + "/proc/self/mountinfo");
+  if (!mounts || (!cgroups[1] && !cgroups[2])) return limits;
+  std::vector<goodLine> lines;
+  for (std::string_view text : splitAt(*mounts, '\n')) {
+    const std::optional<mountInfoLine> m = parseMountInfoLine(text);
+    if (!m) continue;
+    std::optional<components> mountRoot = mountPathIn(m->root);
+    std::optional<components> point = mountPathIn(m->mountPoint);
+    if (!mountRoot || !point) continue;
+    int version = 0;
+    if (m->fileSystemType == "cgroup2") version = 2;
+    for (std::string_view option : splitAt(m->superOptions, ',')) {
+      if (m->fileSystemType == "cgroup" && option == "memory") version = 1;
+    }
+    lines.push_back({version, std::move(*mountRoot), std::move(*point)});
+  }
+  // Each version's mount, by line, or lines.size() for none.
+  std::vector<std::pair<std::size_t, int>> chosen;
+  for (int version = 1; version <= 2; ++version) {
+    std::size_t best = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].version != version || !cgroups[version] ||
+          !startsWith(*cgroups[version], lines[i].root)) {
+        continue;
+      }
+      bool hidden = false;
+      for (std::size_t j = i + 1; j < lines.size(); ++j) {
+        hidden = hidden || startsWith(lines[i].point, lines[j].point);
+      }
+      if (!hidden && (best == lines.size() || lines[i].root.size() <= lines[best].root.size())) {
+        best = i;
+      }
+    }
+    if (best != lines.size()) chosen.push_back({best, version});
+  }
+  std::sort(chosen.begin(), chosen.end());
+  for (const auto& [line, version] : chosen) {
+    // The mount point, then one level for each component of the cgroup
+    // path below the mount's root, as far as each is a directory.
+    const components& point = lines[line].point;
+    const components below(
+        cgroups[version]->begin() + static_cast<std::ptrdiff_t>(lines[line].root.size()),
+        cgroups[version]->end());
+    std::string path = root;
+    bool open = kindOf(root) == kind::directory;
+    for (const std::string& c : point) {
+      path += "/" + c;
+      open = open && kindOf(path) == kind::directory;
+    }
+    if (point.empty()) path += "/";
+    std::vector<std::string> levels;
+    for (std::size_t i = 0; open; ++i) {
+      levels.push_back(path);
+      if (i == below.size()) break;
+      path += (path.back() == '/' ? "" : "/") + below[i];
+      open = kindOf(path) == kind::directory;
+    }
+    // The process, in the innermost level, is charged to a level when that
+    // level and every one between charge their children (v1).
+    std::vector<memoryLimit> rooms;
+    for (std::size_t k = levels.size(); k-- > 0;) {
+      bool charged = true;
+      for (std::size_t j = k; j < levels.size() && j < below.size(); ++j) {
+        charged = charged && !(version == 1 &&
+                               numberIn(levels[j] + "/memory.use_hierarchy") == std::uint64_t{0});
+      }
+      if (!charged) continue;
+      if (std::optional<memoryLimit> room = roomOf(levels[k], version)) rooms.push_back(*room);
+    }
+    limits.insert(limits.end(), rooms.begin(), rooms.end());
+  }
+  return limits;
 }
 
 void check(const std::string& root) {
-  listing listed;
-  const std::vector<cgroupDirectory> directories =
-      memoryCgroupDirectories(root + "/proc/self/cgroup", root + "/proc/self/mountinfo");
-  if (directories.size() > kMaxCgroupDirectories) fail("listed beyond the bound");
-  // Each limit the listed directories' files give: its source and room, and
-  // how many times it is due.
-  std::map<std::pair<std::string, std::uint64_t>, int> due;
-  for (const cgroupDirectory& d : directories) {
-    if (!plainAbsolute(d.path)) fail("listed a path that leaves its root: " + d.path);
-    if (d.version != 1 && d.version != 2) fail("listed an unknown version");
-    if (!listed.emplace(root + d.path, d.version).second) fail("listed twice: " + d.path);
-    if (const std::optional<expectedRoom> room = expectedFor(root + d.path, d.version)) {
-      ++due[{room->words + root + d.path, room->room}];
+  const std::vector<memoryLimit> got = memoryLimitsNow(root);
+  const std::vector<memoryLimit> expected = expectedLimits(root);
+  for (const memoryLimit& limit : got) {
+    const std::size_t at = limit.source.find(root);
+    if (at == std::string::npos || limit.source.find("/..", at) != std::string::npos) {
+      fail("a limit from outside the root: " + limit.source);
     }
   }
-  if (directories.size() < kMaxCgroupDirectories) checkComplete(root, listed);
-  const std::string memAvailable = "MemAvailable in ";
-  for (const memoryLimit& limit : memoryLimitsNow(root)) {
-    if (limit.source.rfind(memAvailable, 0) == 0) {
-      if (limit.source != memAvailable + root + "/proc/meminfo") fail("meminfo: " + limit.source);
-      const std::optional<std::string> text = fileText(root + "/proc/meminfo");
-      if (!text || meminfoBytes(*text, "MemAvailable") != limit.room) {
-        fail("MemAvailable is not what meminfo says");
-      }
-      continue;
+  for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
+    const std::string gotText =
+        i < got.size() ? std::to_string(got[i].room) + " " + got[i].source : "nothing";
+    const std::string expectedText =
+        i < expected.size() ? std::to_string(expected[i].room) + " " + expected[i].source
+                            : "nothing";
+    if (gotText != expectedText) {
+      fail("limit " + std::to_string(i) + ": " + gotText + ", where the files give " +
+           expectedText);
     }
-    std::string words;
-    for (const char* w : {kLimitWords, kHighWords, kHierarchicalWords}) {
-      if (limit.source.rfind(w, 0) == 0) words = w;
-    }
-    if (words.empty()) fail("unknown source: " + limit.source);
-    const std::string directory = limit.source.substr(words.size());
-    if (directory.rfind(root, 0) != 0 || !plainAbsolute(directory.substr(root.size()))) {
-      fail("a limit from outside the root: " + directory);
-    }
-    if (listed.count({directory, 1}) == 0 && listed.count({directory, 2}) == 0) {
-      fail("a limit from a directory not listed: " + directory);
-    }
-    const auto owed = due.find({limit.source, limit.room});
-    if (owed == due.end() || owed->second == 0) {
-      fail("the files of " + directory + " do not give " + std::to_string(limit.room) + " by " +
-           words);
-    }
-    --owed->second;
-  }
-  for (const auto& [limit, count] : due) {
-    if (count != 0) fail("a limit the files give is missing: " + limit.first);
   }
 }
 
@@ -318,9 +332,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (end == std::string_view::npos) end = input.size();
     const std::string_view text = input.substr(start, end - start);
     if (record < 3) {
-      writeFile(root, fixed[record], text);
-    } else if (const std::size_t split = text.find('\x1f'); split != std::string_view::npos) {
-      writeFile(root, text.substr(0, split), text.substr(split + 1));
+      writeBelow(root, fixed[record], text);
+    } else {
+      makeEntry(root, text);
     }
     start = end + 1;
   }

@@ -5,18 +5,21 @@
 #include <vector>
 
 #include "limits/machineLimits.h"
-#include "limits/memoryRoom.h"
-#include "limits/physicalMemory.h"
 #include "meminfo.h"
 
 namespace {
 
+using namespace spans;
+
 // Installed memory, not free memory: MemTotal, which the kernel reports in
 // kB, so the two may differ by less than a page (64 KiB at most on Linux).
-TEST(PhysicalMemoryBytes, IsTheInstalledMemoryOfMemTotal) {
+TEST(MachineMemoryLimits, BeginWithTheInstalledMemoryOfMemTotal) {
   const std::optional<std::uint64_t> total = systemMeminfoBytes("MemTotal");
   if (!total) GTEST_SKIP() << "no MemTotal in /proc/meminfo here to compare with";
-  const std::uint64_t physical = physicalMemoryBytes();
+  const std::vector<memoryLimit> limits = machineMemoryLimits();
+  ASSERT_FALSE(limits.empty());
+  EXPECT_EQ(limits[0].source, "physical memory");
+  const std::uint64_t physical = limits[0].room;
   const std::uint64_t difference = physical > *total ? physical - *total : *total - physical;
   EXPECT_LT(difference, std::uint64_t{64} << 10)
       << "physical " << physical << ", MemTotal " << *total;

@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,17 +15,20 @@
 
 #include "case_name.h"
 #include "fixture_files.h"
+#include "limits/cgroupRoom.h"
 #include "limits/kernelFile.h"
-#include "limits/memoryRoom.h"
+#include "limits/machineLimits.h"
+#include "limits/mountInfo.h"
 #include "posix_files.h"
 
 namespace {
+
+using namespace spans;
 
 // A scratch directory of fixture files, removed afterwards.
 class Fixtures : public testing::Test {
  protected:
   void SetUp() override {
-    if (const char* why = posixFilesUnsupported()) GTEST_SKIP() << why;
     scratch.emplace("spans-room");
     ASSERT_FALSE(scratch->path.empty()) << "no scratch directory in /tmp";
     root = scratch->path;
@@ -88,14 +94,14 @@ TEST_P(CgroupRoom, Version2) {
   const CgroupCase& c = GetParam();
   if (c.limit != nullptr) write("v2/memory.max", c.limit);
   if (c.usage != nullptr) write("v2/memory.current", c.usage);
-  EXPECT_EQ(roomOf(readCgroupV2Room(root + "/v2")), c.room);
+  EXPECT_EQ(roomOf(cgroupRoom(kernelDirectory(root + "/v2"), 2, "v2")), c.room);
 }
 
 TEST_P(CgroupRoom, Version1) {
   const CgroupCase& c = GetParam();
   if (c.limit != nullptr) write("v1/memory.limit_in_bytes", c.limit);
   if (c.usage != nullptr) write("v1/memory.usage_in_bytes", c.usage);
-  EXPECT_EQ(roomOf(readCgroupV1Room(root + "/v1")), c.room);
+  EXPECT_EQ(roomOf(cgroupRoom(kernelDirectory(root + "/v1"), 1, "v1")), c.room);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CgroupRoom, testing::ValuesIn(kCgroupCases), byCaseName());
@@ -106,34 +112,42 @@ using NoLimit = Fixtures;
 TEST_F(NoLimit, StartsAtTheThreshold) {
   write("c/memory.current", "0\n");
   write("c/memory.max", std::to_string(kNoLimitBytes - 1) + "\n");
-  EXPECT_EQ(roomOf(readCgroupV2Room(root + "/c")), kNoLimitBytes - 1);
+  EXPECT_EQ(roomOf(cgroupRoom(kernelDirectory(root + "/c"), 2, "c")), kNoLimitBytes - 1);
   write("c/memory.max", std::to_string(kNoLimitBytes) + "\n");
-  EXPECT_EQ(roomOf(readCgroupV2Room(root + "/c")), std::nullopt);
+  EXPECT_EQ(roomOf(cgroupRoom(kernelDirectory(root + "/c"), 2, "c")), std::nullopt);
 }
 
-using MemoryCgroupDirectories = Fixtures;
+using MemoryCgroupViews = Fixtures;
 
-std::string paths(const std::vector<cgroupDirectory>& directories) {
+// The directories each view walks, innermost first, "v<version> <path>"
+// per line: the process's cgroup up to the mount point.
+std::string walked(const std::vector<cgroupView>& views) {
   std::string text;
-  for (const cgroupDirectory& d : directories) {
-    text += "v" + std::to_string(d.version) + " " + d.path + "\n";
+  for (const cgroupView& view : views) {
+    std::string path;
+    for (const std::string& c : view.mountPoint) path += "/" + c;
+    std::vector<std::string> directories{path.empty() ? "/" : path};
+    for (const std::string& c : view.below) directories.push_back(path += "/" + c);
+    for (auto d = directories.rbegin(); d != directories.rend(); ++d) {
+      text += "v" + std::to_string(view.version) + " " + *d + "\n";
+    }
   }
   return text;
 }
 
-TEST_F(MemoryCgroupDirectories, FollowsV2FromTheProcessUpToTheMount) {
+TEST_F(MemoryCgroupViews, FollowsV2FromTheProcessUpToTheMount) {
   const std::string cgroup = write("cgroup", "0::/user.slice/session-3.scope\n");
   const std::string mounts =
       write("mountinfo",
             "22 1 0:21 / /proc rw,nosuid - proc proc rw\n"
             "30 22 0:26 / /sys/fs/cgroup rw,nosuid shared:9 - cgroup2 cgroup2 rw,nsdelegate\n");
-  EXPECT_EQ(paths(memoryCgroupDirectories(cgroup, mounts)),
+  EXPECT_EQ(walked(memoryCgroupViews(cgroup, mounts)),
             "v2 /sys/fs/cgroup/user.slice/session-3.scope\n"
             "v2 /sys/fs/cgroup/user.slice\n"
             "v2 /sys/fs/cgroup\n");
 }
 
-TEST_F(MemoryCgroupDirectories, FindsV1MemoryControllerAmongOthers) {
+TEST_F(MemoryCgroupViews, FindsV1MemoryControllerAmongOthers) {
   const std::string cgroup = write("cgroup",
                                    "5:devices:/\n"
                                    "4:cpu,memory:/jobs/42\n"
@@ -143,28 +157,28 @@ TEST_F(MemoryCgroupDirectories, FindsV1MemoryControllerAmongOthers) {
             "33 32 0:30 / /sys/fs/cgroup/cpu rw,relatime - cgroup cgroup rw,cpu\n"
             "36 32 0:33 / /sys/fs/cgroup/memory rw,relatime - cgroup cgroup rw,cpu,memory\n"
             "37 32 0:34 / /sys/fs/cgroup/devices rw,relatime - cgroup cgroup rw,devices\n");
-  EXPECT_EQ(paths(memoryCgroupDirectories(cgroup, mounts)),
+  EXPECT_EQ(walked(memoryCgroupViews(cgroup, mounts)),
             "v1 /sys/fs/cgroup/memory/jobs/42\n"
             "v1 /sys/fs/cgroup/memory/jobs\n"
             "v1 /sys/fs/cgroup/memory\n");
 }
 
-TEST_F(MemoryCgroupDirectories, AMountRootedInsideTheHierarchyIsCutOff) {
+TEST_F(MemoryCgroupViews, AMountRootedInsideTheHierarchyIsCutOff) {
   // In a container the mount shows only the container's own subtree.
   const std::string cgroup = write("cgroup", "0::/pods/p1/c7\n");
   const std::string mounts =
       write("mountinfo", "40 30 0:26 /pods/p1 /sys/fs/cgroup ro - cgroup2 cgroup2 rw\n");
-  EXPECT_EQ(paths(memoryCgroupDirectories(cgroup, mounts)),
+  EXPECT_EQ(walked(memoryCgroupViews(cgroup, mounts)),
             "v2 /sys/fs/cgroup/c7\n"
             "v2 /sys/fs/cgroup\n");
 }
 
-TEST_F(MemoryCgroupDirectories, NothingWithoutFilesOrMemoryController) {
-  EXPECT_TRUE(memoryCgroupDirectories(root + "/absent", root + "/absent").empty());
+TEST_F(MemoryCgroupViews, NothingWithoutFilesOrMemoryController) {
+  EXPECT_TRUE(memoryCgroupViews(root + "/absent", root + "/absent").empty());
   const std::string cgroup = write("cgroup", "3:cpuset:/a\ngarbage\n");
   const std::string mounts =
       write("mountinfo", "35 32 0:32 / /sys/fs/cgroup/cpuset rw - cgroup cgroup rw,cpuset\nx\n");
-  EXPECT_TRUE(memoryCgroupDirectories(cgroup, mounts).empty());
+  EXPECT_TRUE(memoryCgroupViews(cgroup, mounts).empty());
 }
 
 // A whole system's files under one root: meminfo, a process in a v2
@@ -242,33 +256,31 @@ std::vector<std::string> upTo(const std::string& path, const std::string& top) {
   return out;
 }
 
-// The last `count` of `all`: of a listing innermost first, those nearest
-// the mount point.
-std::vector<std::string> outermost(std::vector<std::string> all, std::size_t count) {
-  all.erase(all.begin(), all.end() - static_cast<std::ptrdiff_t>(std::min(all.size(), count)));
-  return all;
-}
-
-template <typename... Lists>
-std::vector<std::string> joined(Lists... lists) {
-  std::vector<std::string> out;
-  (out.insert(out.end(), lists.begin(), lists.end()), ...);
-  return out;
-}
-
 const std::string kDeep = repeated("/a", 2047);  // 4094 bytes, the longest the kernel writes
 
-std::string distinctMountPoints(std::size_t count) {
+std::string distinctMountPoints(std::size_t count, const std::string& root = "/") {
   std::string lines;
-  for (std::size_t i = 0; i < count; ++i) lines += v2MountLines(1, "/", "/m" + std::to_string(i));
+  for (std::size_t i = 0; i < count; ++i) lines += v2MountLines(1, root, "/m" + std::to_string(i));
   return lines;
 }
 
-// memoryCgroupDirectories' listing as paths() writes it, all of one version.
+// The directories walked as walked() writes them, all of one version.
 std::string asListed(int version, const std::vector<std::string>& directories) {
   std::string text;
   for (const std::string& d : directories) text += "v" + std::to_string(version) + " " + d + "\n";
   return text;
+}
+
+// Mounts of other file systems, at points beside the cgroup mounts: a
+// large host's mountinfo, 32000 of them more than 4 MiB.
+std::string otherMountLines(std::size_t count) {
+  std::string lines;
+  for (std::size_t i = 0; i < count; ++i) {
+    lines += std::to_string(1000 + i) + " 1 0:50 / /run/user/1000/t" + std::to_string(i) +
+             " rw,nosuid,nodev,noexec,relatime shared:99 - tmpfs tmpfs"
+             " rw,size=1638400k,nr_inodes=409600,mode=700,uid=1000,gid=1000\n";
+  }
+  return lines;
 }
 
 // What a hostile or merely unusual environment can put in these files, one
@@ -279,7 +291,7 @@ std::string asListed(int version, const std::vector<std::string>& directories) {
 struct TreeCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;
-  std::string directories;  // memoryCgroupDirectories, "v<version> <path>" per line
+  std::string directories;  // walked(memoryCgroupViews), "v<version> <path>" per line
   std::string limits;       // memoryLimitsNow, "<bytes> <source>" per line
 };
 
@@ -577,14 +589,16 @@ const TreeCase kTreeCases[] = {
      kMemAvailable},
     // A v1 memory hierarchy mounted over a cgroup2 one: the v1 files are
     // what the path shows, and the v2 listing there reads nothing.
-    {"AV1MountOverAV2MountIsReadToo",
+    // A v1 memory hierarchy mounted over a cgroup2 one: the v1 files are
+    // what the path shows, and the cgroup2 mount under it is hidden.
+    {"AV1MountOverAV2MountHidesIt",
      {kMeminfo,
       {"root/proc/self/cgroup", "4:memory:/\n0::/\n"},
       {"root/proc/self/mountinfo",
        kV2Mount + "40 30 0:33 / /sys/fs/cgroup rw - cgroup cgroup rw,memory\n"},
       {"root/sys/fs/cgroup/memory.limit_in_bytes", "8192\n"},
       {"root/sys/fs/cgroup/memory.usage_in_bytes", "1024\n"}},
-     "v2 /sys/fs/cgroup\nv1 /sys/fs/cgroup\n",
+     "v1 /sys/fs/cgroup\n",
      "1048576 MemAvailable in {root}/proc/meminfo\n"
      "7168 the cgroup memory limit of {root}/sys/fs/cgroup\n"},
     // Limits are set near the mount (a container runtime's, a delegating
@@ -598,22 +612,95 @@ const TreeCase kTreeCases[] = {
      asListed(2, upTo("/sys/fs/cgroup" + repeated("/a", 300), "/sys/fs/cgroup")),
      "1048576 MemAvailable in {root}/proc/meminfo\n"
      "1073741824 the cgroup memory limit of {root}/sys/fs/cgroup/a\n"},
-    {"LimitsNearTheMountsOfA4KiBPathUnderManyMounts",
+    // A delegated namespace may stack hundreds of mounts: the last one on
+    // the point shows the chain, and mounts rooted deeper show less of it.
+    {"ALimitNearTheMountOfA4KiBPathUnder300StackedMounts",
      {kMeminfo,
       {"root/proc/self/cgroup", "0::" + kDeep + "\n"},
       {"root/proc/self/mountinfo",
-       v2MountLines(300, "/", "/sys/fs/cgroup") + distinctMountPoints(100)},
+       v2MountLines(300, "/", "/sys/fs/cgroup") + distinctMountPoints(100, "/a")},
       {"root/sys/fs/cgroup/a/memory.max", "1073741824\n"},
       {"root/sys/fs/cgroup/a/memory.current", "0\n"},
       {"root/m0/memory.max", "2147483648\n"},
-      {"root/m0/memory.current", "0\n"},
-      {"root/m1/memory.max", "4096\n"},
-      {"root/m1/memory.current", "0\n"}},
-     asListed(2,
-              joined(upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"), upTo("/m0" + kDeep, "/m0"))),
+      {"root/m0/memory.current", "0\n"}},
+     asListed(2, upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup")),
      "1048576 MemAvailable in {root}/proc/meminfo\n"
-     "1073741824 the cgroup memory limit of {root}/sys/fs/cgroup/a\n"
-     "2147483648 the cgroup memory limit of {root}/m0\n"},
+     "1073741824 the cgroup memory limit of {root}/sys/fs/cgroup/a\n"},
+    // A large host's mountinfo above the size of any other kernel file is
+    // still read whole: the cgroup2 mount after 4 MiB of others counts.
+    {"AMountinfoOver4MiBIsReadWhole",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo", otherMountLines(32000) + kV2Mount},
+      {"root/sys/fs/cgroup/memory.max", "8192\n"},
+      {"root/sys/fs/cgroup/memory.current", "4096\n"}},
+     "v2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {root}/sys/fs/cgroup\n"},
+    // cgroup v1 before 5.11 without systemd: /a has use_hierarchy 0, so
+    // its limit does not charge /a/b, where the process is, and the kernel
+    // says so in /a/b's hierarchical_memory_limit.
+    {"UseHierarchy0LeavesTheParentsLimitOutV1",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "4:memory:/a/b\n"},
+      {"root/proc/self/mountinfo", "36 32 0:33 / /c rw - cgroup cgroup rw,memory\n"},
+      {"root/c/a/memory.limit_in_bytes", "4294967296\n"},
+      {"root/c/a/memory.usage_in_bytes", "3758096384\n"},
+      {"root/c/a/memory.use_hierarchy", "0\n"},
+      {"root/c/a/b/memory.limit_in_bytes", "9223372036854771712\n"},
+      {"root/c/a/b/memory.usage_in_bytes", "1073741824\n"},
+      {"root/c/a/b/memory.use_hierarchy", "0\n"},
+      {"root/c/a/b/memory.stat", "hierarchical_memory_limit 9223372036854771712\n"}},
+     "v1 /c/a/b\nv1 /c/a\nv1 /c\n",
+     kMemAvailable},
+    // The same tree with use_hierarchy 1, unreadable or garbled: /a charges
+    // /a/b, so its limit counts.
+    {"UseHierarchy1KeepsTheParentsLimitV1",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "4:memory:/a/b\n"},
+      {"root/proc/self/mountinfo", "36 32 0:33 / /c rw - cgroup cgroup rw,memory\n"},
+      {"root/c/memory.limit_in_bytes", "8589934592\n"},
+      {"root/c/memory.usage_in_bytes", "4294967296\n"},
+      {"root/c/memory.use_hierarchy", "x\n"},
+      {"root/c/a/memory.limit_in_bytes", "4294967296\n"},
+      {"root/c/a/memory.usage_in_bytes", "3758096384\n"},
+      {"root/c/a/memory.use_hierarchy", "1\n"},
+      {"root/c/a/b/memory.limit_in_bytes", "9223372036854771712\n"},
+      {"root/c/a/b/memory.usage_in_bytes", "1073741824\n"}},
+     "v1 /c/a/b\nv1 /c/a\nv1 /c\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "536870912 the cgroup memory limit of {root}/c/a\n"
+     "4294967296 the cgroup memory limit of {root}/c\n"},
+    // The root's use_hierarchy 0 leaves the root's limit out, not /a's,
+    // which charges /a/b; /a/b's own limit counts whatever its own flag.
+    {"UseHierarchy0HighUpLeavesOnlyWhatIsAboveItOutV1",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "4:memory:/a/b\n"},
+      {"root/proc/self/mountinfo", "36 32 0:33 / /c rw - cgroup cgroup rw,memory\n"},
+      {"root/c/memory.limit_in_bytes", "8192\n"},
+      {"root/c/memory.usage_in_bytes", "0\n"},
+      {"root/c/memory.use_hierarchy", "0\n"},
+      {"root/c/a/memory.limit_in_bytes", "4294967296\n"},
+      {"root/c/a/memory.usage_in_bytes", "3758096384\n"},
+      {"root/c/a/memory.use_hierarchy", "1\n"},
+      {"root/c/a/b/memory.limit_in_bytes", "2147483648\n"},
+      {"root/c/a/b/memory.usage_in_bytes", "1073741824\n"},
+      {"root/c/a/b/memory.use_hierarchy", "0\n"}},
+     "v1 /c/a/b\nv1 /c/a\nv1 /c\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "1073741824 the cgroup memory limit of {root}/c/a/b\n"
+     "536870912 the cgroup memory limit of {root}/c/a\n"},
+    // cgroup v2 is always hierarchical: a stray v1 file changes nothing.
+    {"UseHierarchyIsNoV2File",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/a\n"},
+      {"root/proc/self/mountinfo", kV2Mount},
+      {"root/sys/fs/cgroup/memory.max", "8192\n"},
+      {"root/sys/fs/cgroup/memory.current", "4096\n"},
+      {"root/sys/fs/cgroup/memory.use_hierarchy", "0\n"}},
+     "v2 /sys/fs/cgroup/a\nv2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {root}/sys/fs/cgroup\n"},
 };
 
 std::string withRoot(std::string text, const std::string& root) {
@@ -630,72 +717,101 @@ class MalformedTree : public Fixtures, public testing::WithParamInterface<TreeCa
 TEST_P(MalformedTree, GivesOnlyWhatTheKernelWouldHaveMeant) {
   for (const auto& [path, text] : GetParam().files) write(path, text);
   const std::string tree = root + "/root";
-  EXPECT_EQ(
-      paths(memoryCgroupDirectories(tree + "/proc/self/cgroup", tree + "/proc/self/mountinfo")),
-      GetParam().directories);
+  EXPECT_EQ(walked(memoryCgroupViews(tree + "/proc/self/cgroup", tree + "/proc/self/mountinfo")),
+            GetParam().directories);
   EXPECT_EQ(listed(memoryLimitsNow(tree)), withRoot(GetParam().limits, tree));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedTree, testing::ValuesIn(kTreeCases), byCaseName());
 
-// Deep paths under many mounts, each case a cgroup path, mount lines and
-// what is listed, checked whole.
-struct ListingCase {
+// Which mount each version is read through: only those still visible (no
+// later line mounts at or above the point), of those the shortest root,
+// the last listed among equals. Each case a cgroup file, mount lines and
+// the views, "v<version> <mount point> <path below the root>" each.
+struct ViewCase {
   const char* name;
   std::string cgroup;
   std::string mountinfo;
-  std::vector<std::string> directories;  // all v2, in order
+  std::string views;
 };
 
-const ListingCase kListingCases[] = {
-    {"A4KiBPathUnderStackedAndDistinctMountsListsTwoWholeChains", kDeep,
-     v2MountLines(300, "/", "/sys/fs/cgroup") + distinctMountPoints(100),
-     joined(upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"), upTo("/m0" + kDeep, "/m0"))},
-    // 2038 directories under /r, 2048 under /sys/fs/cgroup: room for the 10
-    // nearest /m0, and no more mount lines read.
-    {"ABoundMetMidMountKeepsTheDirectoriesNearestItsMountPoint", kDeep,
-     v2MountLines(1, repeated("/a", 10), "/r") + v2MountLines(300, "/", "/sys/fs/cgroup") +
-         distinctMountPoints(100),
-     joined(upTo("/r" + repeated("/a", 2037), "/r"),
-            upTo("/sys/fs/cgroup" + kDeep, "/sys/fs/cgroup"),
-            outermost(upTo("/m0" + kDeep, "/m0"), 10))},
-    {"ShortPathUnderStackedAndDistinctMounts", "/a/b",
-     v2MountLines(300, "/", "/sys/fs/cgroup") + distinctMountPoints(3),
-     joined(upTo("/sys/fs/cgroup/a/b", "/sys/fs/cgroup"), upTo("/m0/a/b", "/m0"),
-            upTo("/m1/a/b", "/m1"), upTo("/m2/a/b", "/m2"))},
-    // Mounts of the same hierarchy at nested points: each lists only what
-    // the ones before it did not.
-    {"NestedMountPointsListWhatIsNew", "/a/b",
-     v2MountLines(1, "/", "/c/x") + v2MountLines(1, "/", "/c") + v2MountLines(1, "/a", "/c/x/a") +
-         v2MountLines(1, "/a", "/c/x") + v2MountLines(1, "/", "/c/x/a"),
-     joined(upTo("/c/x/a/b", "/c/x"), upTo("/c/a/b", "/c"), std::vector<std::string>{"/c/x/b"},
-            std::vector<std::string>{"/c/x/a/a/b", "/c/x/a/a"})},
-    {"AMountAboveOneListedGoesOnPastIt",
-     "/a/b",
-     v2MountLines(1, "/a", "/c/a") + v2MountLines(1, "/", "/c"),
-     {"/c/a/b", "/c/a", "/c"}},
-    {"APathLongerThanTheKernelWritesIsNone",
-     kDeep + "/bb",
-     v2MountLines(1, "/", "/sys/fs/cgroup"),
-     {}},
-};
-
-void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
-
-class CgroupListing : public Fixtures, public testing::WithParamInterface<ListingCase> {};
-
-TEST_P(CgroupListing, ListsEachDirectoryOnceWithinTheBound) {
-  const ListingCase& c = GetParam();
-  const std::string cgroup = write("cgroup", "0::" + c.cgroup + "\n");
-  const std::string mounts = write("mountinfo", c.mountinfo);
-  std::string expected;
-  for (const std::string& d : c.directories) expected += "v2 " + d + "\n";
-  const std::vector<cgroupDirectory> listing = memoryCgroupDirectories(cgroup, mounts);
-  EXPECT_LE(listing.size(), kMaxCgroupDirectories);
-  EXPECT_EQ(paths(listing), expected);
+std::string viewsText(const std::vector<cgroupView>& views) {
+  const auto joined = [](const std::vector<std::string>& components) {
+    std::string path;
+    for (const std::string& c : components) path += "/" + c;
+    return path.empty() ? "/" : path;
+  };
+  std::string text;
+  for (const cgroupView& v : views) {
+    text +=
+        "v" + std::to_string(v.version) + " " + joined(v.mountPoint) + " " + joined(v.below) + "\n";
+  }
+  return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CgroupListing, testing::ValuesIn(kListingCases), byCaseName());
+std::string mountLine(const std::string& root, const std::string& point,
+                      const std::string& type = "cgroup2", const std::string& options = "rw") {
+  return "30 1 0:26 " + root + " " + point + " rw - " + type + " " + type + " " + options + "\n";
+}
+
+const ViewCase kViewCases[] = {
+    {"StackedMountsShowTheLastOne", "0::" + kDeep + "\n", v2MountLines(300, "/", "/sys/fs/cgroup"),
+     "v2 /sys/fs/cgroup " + kDeep + "\n"},
+    {"ALaterMountAtItsPointHidesIt", "0::/s\n",
+     mountLine("/", "/c") + mountLine("/", "/c", "tmpfs"), ""},
+    {"ALaterMountAboveItHidesIt", "0::/s\n",
+     mountLine("/", "/sys/fs/cgroup") + mountLine("/", "/sys", "sysfs"), ""},
+    {"ALaterRootMountHidesEverything", "0::/s\n",
+     mountLine("/", "/sys/fs/cgroup") + mountLine("/", "/", "ext4"), ""},
+    {"AnEarlierMountAboveItHidesNothing", "0::/s\n",
+     mountLine("/", "/sys", "sysfs") + mountLine("/", "/sys/fs/cgroup"), "v2 /sys/fs/cgroup /s\n"},
+    {"ALaterMountBelowOrBesideItHidesNothing", "0::/s\n",
+     mountLine("/", "/sys/fs/cgroup") + mountLine("/", "/sys/fs/cgroup/s", "tmpfs") +
+         mountLine("/", "/sys/fs/cgroupx", "tmpfs") +
+         mountLine("/", "/sys/fs/cgroup\\040", "tmpfs"),
+     "v2 /sys/fs/cgroup /s\n"},
+    {"AMalformedLaterLineHidesNothing", "0::/s\n",
+     mountLine("/", "/c") + "31 1 0:27 / /c rw - tmpfs\n" + mountLine("/\\9", "/c", "tmpfs") +
+         mountLine("/", "c", "tmpfs"),
+     "v2 /c /s\n"},
+    {"TheShortestRootShowsTheMost", "0::/pods/p1/c7\n",
+     mountLine("/pods/p1", "/a") + mountLine("/", "/b") + mountLine("/pods", "/c"),
+     "v2 /b /pods/p1/c7\n"},
+    {"AmongEqualRootsTheLastListed", "0::/pods/p1/c7\n",
+     mountLine("/", "/a") + mountLine("/", "/b") + mountLine("/pods", "/c"), "v2 /b /pods/p1/c7\n"},
+    {"AHiddenBestGivesWayToTheNextVisible", "0::/pods/p1/c7\n",
+     mountLine("/", "/a") + mountLine("/pods", "/b") + mountLine("/", "/a", "tmpfs"),
+     "v2 /b /p1/c7\n"},
+    {"ARootBesideTheCgroupShowsNothing", "0::/a/bc\n",
+     mountLine("/a/b", "/x") + mountLine("/a", "/y"), "v2 /y /bc\n"},
+    {"EachVersionItsOwnMountInMountinfoOrder", "4:memory:/j\n0::/s\n",
+     mountLine("/", "/u") + mountLine("/", "/m", "cgroup", "rw,memory"), "v2 /u /s\nv1 /m /j\n"},
+    {"AV1MountListedFirstComesFirst", "4:memory:/j\n0::/s\n",
+     mountLine("/", "/m", "cgroup", "rw,memory") + mountLine("/", "/u"), "v1 /m /j\nv2 /u /s\n"},
+    {"AV1MountWithoutTheMemoryControllerIsNone", "4:memory:/j\n",
+     mountLine("/", "/m", "cgroup", "rw,cpu,memoryx"), ""},
+    // The kernel writes paths of up to 4095 bytes (PATH_MAX less one).
+    {"A4095BytePathIsTheLongestTheKernelWrites", "0::" + kDeep + "b\n",
+     v2MountLines(1, "/", "/sys/fs/cgroup"), "v2 /sys/fs/cgroup " + kDeep + "b\n"},
+    {"A4096BytePathIsNone", "0::" + kDeep + "/b\n", v2MountLines(1, "/", "/sys/fs/cgroup"), ""},
+    {"APathLongerThanTheKernelWritesIsNone", "0::" + kDeep + "/bb\n",
+     v2MountLines(1, "/", "/sys/fs/cgroup"), ""},
+    {"AMountinfoOver4MiBIsReadWhole", "0::/s\n",
+     otherMountLines(32000) + mountLine("/", "/sys/fs/cgroup"), "v2 /sys/fs/cgroup /s\n"},
+};
+
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
+class CgroupViews : public Fixtures, public testing::WithParamInterface<ViewCase> {};
+
+TEST_P(CgroupViews, ShowTheMostOfTheChainThroughAVisibleMount) {
+  const ViewCase& c = GetParam();
+  EXPECT_EQ(
+      viewsText(memoryCgroupViews(write("cgroup", c.cgroup), write("mountinfo", c.mountinfo))),
+      c.views);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CgroupViews, testing::ValuesIn(kViewCases), byCaseName());
 
 // A FIFO would block a reader that waits for a writer, and a device such
 // as /dev/zero never ends: neither is a file the kernel writes limits in.
@@ -708,6 +824,81 @@ TEST_F(UntrustedFiles, NeverWaitOnAFifoNorReadADevice) {
   ASSERT_EQ(mkfifo((root + "/root/proc/meminfo").c_str(), 0600), 0);
   ASSERT_EQ(symlink("/dev/zero", (root + "/root/sys/fs/cgroup/memory.max").c_str()), 0);
   EXPECT_EQ(listed(memoryLimitsNow(root + "/root")), "");
+}
+
+// The tree's own symlinks lead nowhere: a cgroup directory, a level below
+// it or a limit file that is a symlink to the root's sibling gives nothing.
+TEST_F(UntrustedFiles, NeverFollowASymlinkOutOfTheRoot) {
+  write("root/proc/meminfo", "MemAvailable: 1024 kB\n");
+  write("root/proc/self/cgroup", "0::/a\n4:memory:/\n");
+  write("root/proc/self/mountinfo", kV2Mount + "36 32 0:33 / /v1 rw - cgroup cgroup rw,memory\n");
+  for (const char* directory : {"outside/", "outside/a/"}) {
+    write(std::string(directory) + "memory.max", "4096\n");
+    write(std::string(directory) + "memory.current", "0\n");
+  }
+  write("outside/memory.limit_in_bytes", "4096\n");
+  write("outside/memory.usage_in_bytes", "0\n");
+  write("root/sys/fs/.keep", "");
+  ASSERT_EQ(symlink("../../../outside", (root + "/root/sys/fs/cgroup").c_str()), 0);
+  write("root/v1/memory.usage_in_bytes", "0\n");
+  ASSERT_EQ(symlink((root + "/outside/memory.limit_in_bytes").c_str(),
+                    (root + "/root/v1/memory.limit_in_bytes").c_str()),
+            0);
+  const std::string memAvailable = "1048576 MemAvailable in " + root + "/root/proc/meminfo\n";
+  EXPECT_EQ(listed(memoryLimitsNow(root + "/root")), memAvailable);
+  // The mount point a real directory, the level below it a symlink.
+  std::remove((root + "/root/sys/fs/cgroup").c_str());
+  write("root/sys/fs/cgroup/memory.current", "0\n");
+  ASSERT_EQ(symlink("../../../../outside/a", (root + "/root/sys/fs/cgroup/a").c_str()), 0);
+  EXPECT_EQ(listed(memoryLimitsNow(root + "/root")), memAvailable);
+}
+
+// The kernel's deepest cgroup path, 2047 levels in 4 KiB, every level a
+// directory, under 300 stacked mounts: the walk reaches the innermost
+// (whose path joined below the root is past PATH_MAX) at once.
+TEST_F(UntrustedFiles, WalkA4KiBPathUnder300StackedMountsInWellUnderASecond) {
+  write("root/proc/self/cgroup", "0::" + kDeep + "\n");
+  write("root/proc/self/mountinfo", v2MountLines(300, "/", "/sys/fs/cgroup"));
+  write("root/sys/fs/cgroup/.keep", "");
+  int level = open((root + "/root/sys/fs/cgroup").c_str(), O_RDONLY | O_DIRECTORY);
+  for (int i = 0; i < 2047 && level >= 0; ++i) {
+    mkdirat(level, "a", 0755);
+    const int next = openat(level, "a", O_RDONLY | O_DIRECTORY);
+    close(level);
+    level = next;
+  }
+  ASSERT_GE(level, 0) << "cannot make the 2047 levels";
+  for (const auto& [file, text] :
+       {std::pair{"memory.max", "8192\n"}, {"memory.current", "4096\n"}}) {
+    const int fd = openat(level, file, O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(::write(fd, text, 5), 5);
+    close(fd);
+  }
+  close(level);
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<memoryLimit> limits = memoryLimitsNow(root + "/root");
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(listed(limits),
+            "4096 the cgroup memory limit of " + root + "/root/sys/fs/cgroup" + kDeep + "\n");
+  EXPECT_LT(took.count(), 0.5);
+}
+
+// Mount points no kernel writes, 64 KiB each, and a 4 KiB path: what is
+// read and held stays the size of the files, whatever is joined.
+TEST_F(UntrustedFiles, HugeMountPointsCostOnlyTheirLength) {
+  const std::string point = repeated("/m", 32768);
+  write("root/proc/self/cgroup", "0::" + kDeep + "\n");
+  write("root/proc/self/mountinfo",
+        v2MountLines(1, "/", point + "x") + v2MountLines(1, "/", point));
+  struct rusage before {};
+  getrusage(RUSAGE_SELF, &before);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(listed(memoryLimitsNow(root + "/root")), "");
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  struct rusage after {};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(took.count(), 0.5);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
 }
 
 // A NUL ends the name the system sees: the path would name another file.

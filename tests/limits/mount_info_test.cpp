@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace spans;
+
 // One mountinfo line and its fields as "root|mount point|type|source|super
 // options", or nullptr where it is not what the kernel writes.
 struct MountInfoCase {

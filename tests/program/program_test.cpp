@@ -125,7 +125,7 @@ TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   Launch launch;
   launch.addressSpaceCap = rlim_t{1} << 30;
-  const std::optional<memoryLimit> shortfall = fullSizeShortfall();
+  const std::optional<spans::memoryLimit> shortfall = fullSizeShortfall();
   const Outcome run = runProgram(launch);
   expectRefusal(run);
   if (shortfall) {
@@ -205,7 +205,7 @@ TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
   MemoryHolder holder(*available - leave);
   ASSERT_TRUE(holder.holding()) << "could not hold " << *available - leave << " bytes";
 
-  const std::optional<memoryLimit> shortfall = fullSizeShortfall();
+  const std::optional<spans::memoryLimit> shortfall = fullSizeShortfall();
   ASSERT_TRUE(shortfall.has_value()) << "holding memory left enough for a full-size run";
   checked("memory held elsewhere: " + why(*shortfall));
   const Outcome run = runProgram(Launch{});

@@ -203,7 +203,7 @@ TEST(Program, RefusesCleanlyUnderAJobMemoryLimit) {
   std::string unsupported;
   HANDLE job = jobWithProcessLimitSeenInside(unsupported);
   if (job == nullptr) GTEST_SKIP() << unsupported;
-  const std::optional<memoryLimit> shortfall = fullSizeShortfall();
+  const std::optional<spans::memoryLimit> shortfall = fullSizeShortfall();
   const Outcome run = runProgram(job, 60000);
   CloseHandle(job);
   ASSERT_TRUE(run.ran) << "the program did not end within a minute";
@@ -247,7 +247,7 @@ TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
   }
   MemoryHolder holder(status.ullAvailPhys - leave);
   ASSERT_TRUE(holder.holding()) << "could not hold " << status.ullAvailPhys - leave << " bytes";
-  const std::optional<memoryLimit> shortfall = fullSizeShortfall();
+  const std::optional<spans::memoryLimit> shortfall = fullSizeShortfall();
   ASSERT_TRUE(shortfall.has_value()) << "holding memory left enough for a full-size run";
   checked("memory held elsewhere: " + why(*shortfall));
   const Outcome run = runProgram(nullptr, 60000);

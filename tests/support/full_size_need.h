@@ -18,8 +18,8 @@ inline const std::uint64_t kFullSizeNeed = runBytesNeeded(kElementCount);
 // namespace, v1 or v2, a Windows job object). The readers themselves are
 // held to fixture trees and handed-in figures by the unit tests and the
 // fuzz target.
-inline std::optional<memoryLimit> fullSizeShortfall() {
-  return memoryShortfall(kFullSizeNeed, machineMemoryLimits());
+inline std::optional<spans::memoryLimit> fullSizeShortfall() {
+  return memoryShortfall(kFullSizeNeed, spans::machineMemoryLimits());
 }
 
 // Why no full-size run can be made in this build whatever the memory: its
@@ -34,7 +34,7 @@ inline std::optional<std::string> fullSizeBeyondAddressSpace() {
 }
 
 // Why a full-size run would be refused, for a skip or a test's output.
-inline std::string why(const memoryLimit& shortfall) {
+inline std::string why(const spans::memoryLimit& shortfall) {
   return "a full-size run needs " + std::to_string(kFullSizeNeed) + " bytes; " + shortfall.source +
          " leaves " + std::to_string(shortfall.room);
 }

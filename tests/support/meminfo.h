@@ -5,7 +5,7 @@
 #include <string>
 
 #include "file_text.h"
-#include "limits/kernelNumber.h"
+#include "limits/kernelText.h"
 
 // One "<key>: <n> kB" line of this system's /proc/meminfo, in bytes, by the
 // program's own rule for such a line (meminfoBytes), so that no test reads
@@ -13,5 +13,5 @@
 // missing or malformed.
 inline std::optional<std::uint64_t> systemMeminfoBytes(const std::string& key) {
   const std::optional<std::string> text = fileText("/proc/meminfo");
-  return text ? meminfoBytes(*text, key) : std::nullopt;
+  return text ? spans::meminfoBytes(*text, key) : std::nullopt;
 }

@@ -3,13 +3,38 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "case_name.h"
-#include "limits/kernelNumber.h"
+#include "limits/kernelText.h"
 
 namespace {
 
+using namespace spans;
 using namespace std::string_literals;
+
+// Fields as the kernel separates them: each separator once, so an empty
+// piece is an empty field.
+struct SplitCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string_view> pieces;
+};
+
+const SplitCase kSplitCases[] = {
+    {"Empty", "", {""}},
+    {"NoSeparator", "cgroup2", {"cgroup2"}},
+    {"EmptyFieldBetween", "a::b", {"a", "", "b"}},
+    {"Trailing", "a:", {"a", ""}},
+    {"Leading", ":a", {"", "a"}},
+};
+
+class SplitAt : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitAt, KeepsEveryPiece) { EXPECT_EQ(splitAt(GetParam().text, ':'), GetParam().pieces); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SplitAt, testing::ValuesIn(kSplitCases), byCaseName());
 using number = std::optional<std::uint64_t>;
 
 // The one rule for a number the kernel writes, which the readers and every

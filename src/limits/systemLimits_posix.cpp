@@ -1,4 +1,0 @@
-#include "limits/memoryRoom.h"
-#include "limits/systemLimits.h"
-
-std::vector<memoryLimit> systemMemoryLimits() { return memoryLimitsNow(); }

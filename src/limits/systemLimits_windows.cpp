@@ -1,6 +1,0 @@
-#include "limits/systemLimits.h"
-#include "limits/windowsMemoryReader.h"
-
-std::vector<memoryLimit> systemMemoryLimits() {
-  return windowsMemoryLimits(readWindowsMemoryFigures());
-}

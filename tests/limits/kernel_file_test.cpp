@@ -1,0 +1,110 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fixture_files.h"
+#include "limits/kernelFile.h"
+#include "posix_files.h"
+
+namespace {
+
+using namespace spans;
+
+class KernelFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    scratch.emplace("spans-file");
+    ASSERT_FALSE(scratch->path.empty()) << "no scratch directory in /tmp";
+    root = scratch->path;
+  }
+  std::string write(const std::string& relative, const std::string& text) {
+    return writeBelow(root, relative, text);
+  }
+  std::optional<scratchDirectory> scratch;
+  std::string root;
+};
+
+// A FIFO with a writer holding it open and a device are no files the
+// kernel writes limits in: nothing, at once, nothing read. /dev/null would
+// read as an empty file were it read at all.
+TEST_F(KernelFile, ReadsOnlyRegularFiles) {
+  const std::string fifo = root + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(readKernelFile(fifo), std::nullopt);
+  const int writer = open(fifo.c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "MemAvailable: 1 kB\n", 19), 19);
+  EXPECT_EQ(readKernelFile(fifo), std::nullopt);
+  EXPECT_FALSE(readKernelLines(fifo, [](std::string_view) { ADD_FAILURE() << "a FIFO's line"; }));
+  close(writer);
+  EXPECT_EQ(readKernelFile("/dev/null"), std::nullopt);
+  EXPECT_EQ(readKernelFile(root), std::nullopt);
+  EXPECT_EQ(readKernelFile(write("empty", "")), std::optional<std::string>(""));
+}
+
+std::vector<std::string> linesOf(const std::string& path, bool* whole = nullptr) {
+  std::vector<std::string> lines;
+  const bool read = readKernelLines(path, [&](std::string_view line) { lines.emplace_back(line); });
+  if (whole != nullptr) *whole = read;
+  return lines;
+}
+
+TEST_F(KernelFile, GivesEveryLineOfAFileOfAnySize) {
+  using lines = std::vector<std::string>;
+  EXPECT_EQ(linesOf(write("a", "x\n\ny\nlast")), (lines{"x", "", "y", "last"}));
+  EXPECT_EQ(linesOf(write("b", "")), lines{});
+  // Longer than one read, and more than any other kernel file may hold.
+  const std::string wide(40000, 'w');
+  EXPECT_EQ(linesOf(write("c", "a\n" + wide + "\nb\n")), (lines{"a", wide, "b"}));
+  std::string big;
+  for (int i = 0; big.size() <= kMaxKernelFileBytes; ++i) big += std::to_string(i) + "\n";
+  const std::vector<std::string> all = linesOf(write("big", big + "end\n"));
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front(), "0");
+  EXPECT_EQ(all.back(), "end");
+  bool whole = true;
+  EXPECT_EQ(linesOf(root + "/absent", &whole), lines{});
+  EXPECT_FALSE(whole);
+}
+
+// A line no kernel writes is skipped whole, however it is split into
+// reads; the lines around it are kept.
+TEST_F(KernelFile, SkipsALineOverTheBound) {
+  using lines = std::vector<std::string>;
+  const std::string longest(kMaxKernelLineBytes, 'l');
+  const std::string over(kMaxKernelLineBytes + 1, 'o');
+  EXPECT_EQ(linesOf(write("a", "a\n" + over + "\nb\n" + longest + "\n" + over)),
+            (lines{"a", "b", longest}));
+}
+
+// A walk down a tree stays in it: a symlink, "..", a "/" or a NUL in a
+// component goes nowhere, and nothing is read in a directory not entered.
+TEST_F(KernelFile, ADirectoryIsEnteredOnlyDownwards) {
+  write("t/a/memory.max", "1\n");
+  write("outside/memory.max", "2\n");
+  ASSERT_EQ(symlink("../outside", (root + "/t/link").c_str()), 0);
+  ASSERT_EQ(symlink("../../outside/memory.max", (root + "/t/a/linked").c_str()), 0);
+  kernelDirectory a(root + "/t");
+  a.enter("a");
+  EXPECT_EQ(a.read("memory.max"), std::optional<std::string>("1\n"));
+  EXPECT_EQ(a.read("linked"), std::nullopt);
+  for (const std::string& name :
+       std::vector<std::string>{"link", "..", "a/..", "", std::string("a\0", 2), "absent"}) {
+    kernelDirectory d(root + "/t");
+    ASSERT_TRUE(d.open());
+    d.enter(name);
+    EXPECT_FALSE(d.open()) << name;
+    d.enter("a");
+    EXPECT_EQ(d.read("memory.max"), std::nullopt) << name;
+  }
+  // The root itself is the caller's, and may be a symlink.
+  kernelDirectory linked(root + "/t/link");
+  EXPECT_EQ(linked.read("memory.max"), std::optional<std::string>("2\n"));
+}
+
+}  // namespace
