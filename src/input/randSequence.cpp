@@ -6,6 +6,7 @@
 #include <iterator>
 #include <utility>
 
+#include "input/randLanes.h"
 #include "input/randSteps.h"
 #include "input/temperatureRange.h"
 
@@ -60,55 +61,23 @@ constexpr bool formHolds(int near, const int (&far)[farCount]) {
 
 // Substituting r[k-3] = r[k-34] + r[k-6] gives the 4-lane form; r[k-6] =
 // r[k-37] + r[k-9] the 8-lane one; three more such steps the 16-lane one.
+// Each form's terms are written here alone: the checks below and the steps
+// that use them (vectorForm) both take them from these.
+constexpr int kNear4 = 6;
 constexpr int kFar4[] = {31, 34};
+constexpr int kNear8 = 9;
 constexpr int kFar8[] = {31, 34, 37};
+constexpr int kNear16 = 18;
 constexpr int kFar16[] = {31, 34, 37, 40, 43, 46};
-static_assert(formHolds(6, kFar4), "r[k] = r[k-6] + r[k-31] + r[k-34]");
-static_assert(formHolds(9, kFar8), "r[k] = r[k-9] + r[k-31] + r[k-34] + r[k-37]");
-static_assert(formHolds(18, kFar16), "r[k] = r[k-18] + r[k-31] + ... + r[k-46]");
+static_assert(formHolds(kNear4, kFar4), "the 4-lane form");
+static_assert(formHolds(kNear8, kFar8), "the 8-lane form");
+static_assert(formHolds(kNear16, kFar16), "the 16-lane form");
 
 }  // namespace
 
-// GCC's vector extensions (Clang's too; __builtin_shufflevector from g++ 12)
-// on a target with vector registers.
-#if (defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)) && \
-    (defined(__SSE2__) || defined(__ARM_NEON))
-#define SPANS_RAND_VECTOR_STEPS 1
-#endif
-
 #if defined(SPANS_RAND_VECTOR_STEPS)
 
-// Passing these vectors by value between functions has a calling convention
-// that depends on the target, which g++ warns about; every helper here is
-// internal to this file and inlined, so no call crosses a boundary where
-// that could matter. (g++ reports it at the end of the file, so the setting
-// holds to the end.)
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace {
-
-// One specialisation per width: g++ drops a vector_size that depends on a
-// template parameter.
-template <int lanes>
-struct laneTypes;
-template <>
-struct laneTypes<4> {
-  typedef std::uint32_t u32 __attribute__((vector_size(16)));
-  typedef std::int32_t i32 __attribute__((vector_size(16)));
-  typedef float f32 __attribute__((vector_size(16)));
-};
-template <>
-struct laneTypes<8> {
-  typedef std::uint32_t u32 __attribute__((vector_size(32)));
-  typedef std::int32_t i32 __attribute__((vector_size(32)));
-  typedef float f32 __attribute__((vector_size(32)));
-};
-template <>
-struct laneTypes<16> {
-  typedef std::uint32_t u32 __attribute__((vector_size(64)));
-  typedef std::int32_t i32 __attribute__((vector_size(64)));
-  typedef float f32 __attribute__((vector_size(64)));
-};
 
 // Lanes first .. first + lanes - 1 of the 2 * lanes lanes of a followed by b.
 template <int first, typename V, std::size_t... lane>
@@ -129,33 +98,10 @@ inline V lanesFrom(const V& a, const V& b, std::index_sequence<lane...>) {
   return __builtin_shufflevector(a, b, (first + static_cast<int>(lane))...);
 }
 
-// reduce() of every lane, without leaving the registers and without the
-// high word of a 32-by-32-bit product, which no x86 vector unit gives for
-// every lane (they multiply pairs of lanes into 64 bits, and g++ turns a
-// multiplication by the divisor's reciprocal into a chain of shifts):
-//   x = v >> 1 < 2^31 splits into 2^16 a + b, and 2^16 = 16 (mod 120), so
-//   t = 16 a + b = x (mod 120), with t < 2^20, exact in single precision;
-//   for t = 120 q + j (0 <= j < 120), c = fl(1/120) lies above 1/120 by
-//   less than 2^-24 of it, so t * c lies in [q, q + 119/120 + 3e-4), and
-//   rounding it to single precision neither falls below q (which is exact)
-//   nor reaches q + 1; truncating gives q.
-// Then x % 120 + 1 = t - 120 q + 1. Checked for every 32-bit v, with the
-// product rounded and with it fused.
-static_assert(kTemperatureValues == 120, "the split below is worked out for 120 values");
-constexpr float kOneIn120 = 1.0f / 120.0f;
-static_assert(static_cast<double>(kOneIn120) > 1.0 / 120.0,
-              "the reciprocal must round up, or an exact multiple of 120 truncates to one less");
-
+// reduce() of every lane: the value rand() returns is r >> 1.
 template <int lanes>
 inline typename laneTypes<lanes>::u32 reduceLanes(typename laneTypes<lanes>::u32 v) {
-  using u32 = typename laneTypes<lanes>::u32;
-  using i32 = typename laneTypes<lanes>::i32;
-  using f32 = typename laneTypes<lanes>::f32;
-  const u32 x = v >> 1;
-  const i32 t = (i32)(((x >> 16) << 4) + (x & 0xFFFFu));
-  const f32 scaled = __builtin_convertvector(t, f32) * kOneIn120;
-  const i32 q = __builtin_convertvector(scaled, i32);
-  return (u32)(t - q * kTemperatureValues + kLowestTemperature);
+  return temperatureLanes<lanes>(v >> 1);
 }
 
 // One form of the recurrence as a vector step. The last `window` vectors of
@@ -273,15 +219,15 @@ void advanceByVectors(randHistory& history, std::int32_t* out, std::int64_t n) {
   std::copy(end - kRandLag, end, history.r);
 }
 
-using form16 = vectorForm<16, 18, std::size(kFar16), kFar16>;
-using form8 = vectorForm<8, 9, std::size(kFar8), kFar8>;
-using form4 = vectorForm<4, 6, std::size(kFar4), kFar4>;
+using form16 = vectorForm<16, kNear16, std::size(kFar16), kFar16>;
+using form8 = vectorForm<8, kNear8, std::size(kFar8), kFar8>;
+using form4 = vectorForm<4, kNear4, std::size(kFar4), kFar4>;
 
 const randStep kSteps[] = {
-#if defined(__AVX512F__)
+#if defined(SPANS_RAND_LANES16)
     {"Lanes16", form16::lanes, form16::warmUp, advanceByVectors<form16>},
 #endif
-#if defined(__AVX2__) || defined(__AVX512F__)
+#if defined(SPANS_RAND_LANES8)
     {"Lanes8", form8::lanes, form8::warmUp, advanceByVectors<form8>},
 #endif
     {"Lanes4", form4::lanes, form4::warmUp, advanceByVectors<form4>},
