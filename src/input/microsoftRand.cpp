@@ -1,56 +1,38 @@
 #include "input/microsoftRand.h"
 
-#include "input/laneSequence.h"
+#include "input/laneSteps.h"
+#include "input/temperatureRange.h"
 
 namespace {
 
-struct microsoftModel {
-  // k calls as one: s -> s * a^k + c (a^(k-1) + ... + 1).
-  struct jump {
-    std::uint32_t multiplier;
-    std::uint32_t increment;
-  };
-
-  static constexpr std::uint32_t next(std::uint32_t s) { return microsoftNext(s); }
-  static constexpr int output(std::uint32_t s) { return microsoftOutput(s); }
-
-  static constexpr jump jumpBy(int steps) {
-    jump j{1u, 0u};
-    for (int k = 0; k < steps; ++k) {
-      j = {j.multiplier * kMicrosoftMultiplier, j.increment * kMicrosoftMultiplier + kMicrosoftIncrement};
-    }
-    return j;
+void advancePlain(std::uint32_t& state, std::int32_t* out, std::int64_t n) {
+  std::uint32_t s = state;
+  for (std::int64_t i = 0; i < n; ++i) {
+    s = microsoftNext(s);
+    out[i] = temperatureOf(microsoftOutput(s));
   }
-
-#if defined(SPANS_RAND_VECTOR_STEPS)
-  template <int lanes>
-  static typename laneTypes<lanes>::u32 leap(typename laneTypes<lanes>::u32 s, const jump& j) {
-    return s * j.multiplier + j.increment;
-  }
-
-  template <int lanes>
-  static typename laneTypes<lanes>::u32 outputs(typename laneTypes<lanes>::u32 s) {
-    return (s >> kMicrosoftOutputShift) & kMicrosoftOutputMask;
-  }
-#endif
-};
-
-static_assert(microsoftModel::jumpBy(3).multiplier * 7u + microsoftModel::jumpBy(3).increment ==
-                  microsoftNext(microsoftNext(microsoftNext(7u))),
-              "a leap of three calls is three calls");
+  state = s;
+}
 
 const stateStep kSteps[] = {
 #if defined(SPANS_RAND_LANES16)
-    {"Lanes16", 16, advanceStateLanes<16, microsoftModel>},
+    {"Lanes16", 16, microsoftLanes16},
 #endif
 #if defined(SPANS_RAND_LANES8)
-    {"Lanes8", 8, advanceStateLanes<8, microsoftModel>},
+    {"Lanes8", 8, microsoftLanes8},
 #endif
 #if defined(SPANS_RAND_VECTOR_STEPS)
-    {"Lanes4", 4, advanceStateLanes<4, microsoftModel>},
+    {"Lanes4", 4, microsoftLanes4},
 #endif
-    {"Plain", 1, advanceStatePlain<microsoftModel>},
+    {"Plain", 1, advancePlain},
 };
+constexpr int kStepCount = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
+
+int firstRunnable() {
+  int first = 0;
+  while (kSteps[first].lanes > randLanesWidest()) ++first;
+  return first;
+}
 
 }  // namespace
 
@@ -72,9 +54,11 @@ int microsoftStates(const int* outputs, int count, std::uint32_t* states, int ca
 }
 
 stateStepList microsoftSteps() {
-  return {kSteps, static_cast<int>(sizeof kSteps / sizeof kSteps[0])};
+  static const int first = firstRunnable();
+  return {kSteps + first, kStepCount - first};
 }
 
 void advanceMicrosoft(std::uint32_t& state, std::int32_t* out, std::int64_t n) {
-  kSteps[0].advance(state, out, n);
+  static const stateAdvance widest = microsoftSteps().steps[0].advance;
+  widest(state, out, n);
 }

@@ -1,157 +1,62 @@
 #include "input/parkMillerRand.h"
 
-#include "input/laneSequence.h"
-
-// The vector steps put 64-bit lanes back into 32-bit ones as a
-// little-endian target lays them out; a big-endian one runs the plain loop.
-#if defined(SPANS_RAND_VECTOR_STEPS) && defined(__BYTE_ORDER__) && \
-    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-#define SPANS_PARK_MILLER_LANES 1
-#endif
-
-#if defined(SPANS_PARK_MILLER_LANES) && defined(__SSE2__)
-#include <immintrin.h>
-#if defined(SPANS_RAND_LANES16) && defined(__GNUC__) && !defined(__clang__)
-// g++ 12's _mm512_mul_epu32 starts from an undefined register of its own,
-// and then warns that it may be used uninitialised; its lanes are all
-// written. The warning comes after inlining, so the setting holds to the
-// end of the file.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#elif defined(SPANS_PARK_MILLER_LANES) && defined(__ARM_NEON)
-#include <arm_neon.h>
-#endif
+#include "input/laneSteps.h"
+#include "input/temperatureRange.h"
 
 namespace {
 
-#if defined(SPANS_PARK_MILLER_LANES)
-
-// The two halves of each lane's 64-bit product x * a, the even lanes' and
-// the odd lanes'. The vector units multiply 32-bit lanes into 64 bits only
-// by pairs, by instructions the vector extensions do not reach (g++ makes a
-// 64-by-64-bit product of zero-extended lanes, three multiplications).
-template <int lanes>
-struct wideProducts {
-  typename laneTypes<lanes>::u64 even;  // lanes 0, 2, 4, ...
-  typename laneTypes<lanes>::u64 odd;   // lanes 1, 3, 5, ...
-};
-
-template <int lanes>
-inline wideProducts<lanes> multiplyWide(typename laneTypes<lanes>::u32 x,
-                                        typename laneTypes<lanes>::u32 a) {
-  using u64 = typename laneTypes<lanes>::u64;
-  const u64 xOdd = (u64)x >> 32;
-  const u64 aOdd = (u64)a >> 32;
-#if defined(__SSE2__)
-  if constexpr (lanes == 4) {
-    return {(u64)_mm_mul_epu32((__m128i)x, (__m128i)a), (u64)_mm_mul_epu32((__m128i)xOdd, (__m128i)aOdd)};
+template <parkMillerForm form>
+void advancePlain(std::uint32_t& state, std::int32_t* out, std::int64_t n) {
+  std::uint32_t x = state;
+  for (std::int64_t i = 0; i < n; ++i) {
+    x = parkMillerNext(x);
+    out[i] = temperatureOf(static_cast<int>(x - static_cast<std::uint32_t>(form)));
   }
-#if defined(SPANS_RAND_LANES8)
-  if constexpr (lanes == 8) {
-    return {(u64)_mm256_mul_epu32((__m256i)x, (__m256i)a),
-            (u64)_mm256_mul_epu32((__m256i)xOdd, (__m256i)aOdd)};
-  }
-#endif
+  state = x;
+}
+
+const stateStep kDarwinSteps[] = {
 #if defined(SPANS_RAND_LANES16)
-  if constexpr (lanes == 16) {
-    return {(u64)_mm512_mul_epu32((__m512i)x, (__m512i)a),
-            (u64)_mm512_mul_epu32((__m512i)xOdd, (__m512i)aOdd)};
-  }
+    {"Lanes16", 16, parkMillerDarwinLanes16},
 #endif
-#elif defined(__ARM_NEON)
-  if constexpr (lanes == 4) {
-    // vmull takes two lanes of 32-bit halves: the even lanes gathered into
-    // one half, the odd ones into the other.
-    const uint32x4x2_t split = vuzpq_u32((uint32x4_t)x, (uint32x4_t)x);
-    const uint32x4x2_t splitA = vuzpq_u32((uint32x4_t)a, (uint32x4_t)a);
-    return {(u64)vmull_u32(vget_low_u32(split.val[0]), vget_low_u32(splitA.val[0])),
-            (u64)vmull_u32(vget_low_u32(split.val[1]), vget_low_u32(splitA.val[1]))};
-  }
+#if defined(SPANS_RAND_LANES8)
+    {"Lanes8", 8, parkMillerDarwinLanes8},
 #endif
-  const u64 mask = (u64)((u64)x == (u64)x) >> 32;  // every lane 2^32 - 1
-  return {((u64)x & mask) * ((u64)a & mask), xOdd * aOdd};
-}
-
-// p mod (2^31 - 1) for p < (2^31 - 1)^2, as 2^31 = 1 (mod 2^31 - 1):
-// p = 2^31 h + l gives h + l, below 2^32 and below twice the modulus.
-template <int lanes>
-inline typename laneTypes<lanes>::u64 foldMersenne(typename laneTypes<lanes>::u64 p) {
-  return (p & kParkMillerModulus) + (p >> 31);
-}
-
-template <parkMillerForm form>
-struct parkMillerModel {
-  struct jump {
-    std::uint32_t multiplier;  // 16807^k mod (2^31 - 1)
-  };
-
-  static constexpr std::uint32_t next(std::uint32_t x) { return parkMillerNext(x); }
-  static constexpr int output(std::uint32_t x) {
-    return static_cast<int>(x - static_cast<std::uint32_t>(form));
-  }
-
-  static constexpr jump jumpBy(int steps) {
-    std::uint32_t m = 1;
-    for (int k = 0; k < steps; ++k) m = parkMillerNext(m);
-    return {m};
-  }
-
-  template <int lanes>
-  static typename laneTypes<lanes>::u32 leap(typename laneTypes<lanes>::u32 x, const jump& j) {
-    using u32 = typename laneTypes<lanes>::u32;
-    const u32 a = x - x + j.multiplier;
-    const wideProducts<lanes> p = multiplyWide<lanes>(x, a);
-    // The folded halves interleaved back into 32-bit lanes, the odd ones
-    // above: on a little-endian target, lane 2i low and 2i + 1 high.
-    const u32 folded = (u32)(foldMersenne<lanes>(p.even) | (foldMersenne<lanes>(p.odd) << 32));
-    return folded >= kParkMillerModulus ? folded - kParkMillerModulus : folded;
-  }
-
-  template <int lanes>
-  static typename laneTypes<lanes>::u32 outputs(typename laneTypes<lanes>::u32 x) {
-    return x - static_cast<std::uint32_t>(form);
-  }
+#if defined(SPANS_RAND_VECTOR_STEPS)
+    {"Lanes4", 4, parkMillerDarwinLanes4},
+#endif
+    {"Plain", 1, advancePlain<parkMillerForm::darwin>},
 };
 
-#else
-
-template <parkMillerForm form>
-struct parkMillerModel {
-  static constexpr std::uint32_t next(std::uint32_t x) { return parkMillerNext(x); }
-  static constexpr int output(std::uint32_t x) {
-    return static_cast<int>(x - static_cast<std::uint32_t>(form));
-  }
+const stateStep kFreeBsdSteps[] = {
+#if defined(SPANS_RAND_LANES16)
+    {"Lanes16", 16, parkMillerFreeBsdLanes16},
+#endif
+#if defined(SPANS_RAND_LANES8)
+    {"Lanes8", 8, parkMillerFreeBsdLanes8},
+#endif
+#if defined(SPANS_RAND_VECTOR_STEPS)
+    {"Lanes4", 4, parkMillerFreeBsdLanes4},
+#endif
+    {"Plain", 1, advancePlain<parkMillerForm::freeBsd>},
 };
 
-#endif
+constexpr int kStepCount = static_cast<int>(sizeof kDarwinSteps / sizeof kDarwinSteps[0]);
+static_assert(sizeof kFreeBsdSteps == sizeof kDarwinSteps, "both forms have every width");
 
-template <parkMillerForm form>
-struct stepsOf {
-  using model = parkMillerModel<form>;
-  static constexpr stateStep list[] = {
-#if defined(SPANS_PARK_MILLER_LANES) && defined(SPANS_RAND_LANES16)
-      {"Lanes16", 16, advanceStateLanes<16, model>},
-#endif
-#if defined(SPANS_PARK_MILLER_LANES) && defined(SPANS_RAND_LANES8)
-      {"Lanes8", 8, advanceStateLanes<8, model>},
-#endif
-#if defined(SPANS_PARK_MILLER_LANES)
-      {"Lanes4", 4, advanceStateLanes<4, model>},
-#endif
-      {"Plain", 1, advanceStatePlain<model>},
-  };
-};
-
-template <parkMillerForm form>
-constexpr stateStepList listOf() {
-  return {stepsOf<form>::list, static_cast<int>(sizeof stepsOf<form>::list / sizeof(stateStep))};
+// The steps this CPU runs: those from the first no wider than it takes.
+int firstRunnable() {
+  int first = 0;
+  while (kDarwinSteps[first].lanes > randLanesWidest()) ++first;
+  return first;
 }
 
 }  // namespace
 
 stateStepList parkMillerSteps(parkMillerForm form) {
-  return form == parkMillerForm::darwin ? listOf<parkMillerForm::darwin>()
-                                        : listOf<parkMillerForm::freeBsd>();
+  static const int first = firstRunnable();
+  const stateStep* const steps = form == parkMillerForm::darwin ? kDarwinSteps : kFreeBsdSteps;
+  return {steps + first, kStepCount - first};
 }
 
 void advanceParkMiller(parkMillerForm form, std::uint32_t& state, std::int32_t* out,

@@ -9,21 +9,31 @@
 // registers. Internal to the input layer.
 
 // GCC's vector extensions (Clang's too; __builtin_shufflevector from g++ 12)
-// on a target with vector registers. Without them every generator runs its
-// plain loop.
+// on a little-endian target with vector registers. Without them every
+// generator runs its plain loop.
 #if (defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)) && \
-    (defined(__SSE2__) || defined(__ARM_NEON))
+    (defined(__SSE2__) || defined(__ARM_NEON)) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 #define SPANS_RAND_VECTOR_STEPS 1
 #endif
 
 // The widths a build has, widest first: 16 lanes with AVX-512, 8 with AVX2,
-// 4 with SSE2 or NEON.
-#if defined(SPANS_RAND_VECTOR_STEPS) && defined(__AVX512F__)
-#define SPANS_RAND_LANES16 1
-#endif
-#if defined(SPANS_RAND_VECTOR_STEPS) && (defined(__AVX2__) || defined(__AVX512F__))
-#define SPANS_RAND_LANES8 1
-#endif
+// 4 with SSE2 or NEON. On x86-64 with g++ or clang++ the build makes the 8-
+// and 16-lane steps whatever its flags, each in a unit of its own compiled
+// for its instruction set (laneSteps8.cpp with -mavx2, laneSteps16.cpp with
+// -mavx512f; src/CMakeLists.txt defines SPANS_RAND_LANES8 and 16 then), and
+// the fill takes them where the CPU has that set (randLanesWidest): a baseline
+// build, the portable one or Windows's, runs as wide as one for the CPU.
+// Each unit's helpers have internal linkage and are always inlined, so
+// that no code made for one set runs where another was chosen.
+#define SPANS_LANES_INLINE inline __attribute__((always_inline))
+
+// The widest steps this CPU (and the system, which must save the wider
+// registers) runs of those the build has: 16 where it has AVX-512F, 8
+// where it has AVX2, else 4 with vector steps and 1 without. A step list
+// (randSteps.h, stateSteps.h) starts at its first entry no wider. Cost: a
+// lookup in what the runtime read from the CPU at start-up.
+int randLanesWidest();
 
 #if defined(SPANS_RAND_VECTOR_STEPS)
 
@@ -32,6 +42,8 @@
 // is internal to the input layer and inlined, so no call crosses a boundary
 // where that could matter.
 #pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
 
 // One specialisation per width: g++ drops a vector_size that depends on a
 // template parameter.
@@ -76,8 +88,15 @@ inline constexpr float kOneIn120 = 1.0f / 120.0f;
 static_assert(static_cast<double>(kOneIn120) > 1.0 / 120.0,
               "the reciprocal must round up, or an exact multiple of 120 truncates to one less");
 
+// temperatureOf(x) for one value, for the same units: their own copy, not
+// the inline function the rest of the program shares.
+SPANS_LANES_INLINE std::int32_t temperatureOfLane(std::uint32_t x) {
+  return static_cast<std::int32_t>(x % static_cast<std::uint32_t>(kTemperatureValues)) +
+         kLowestTemperature;
+}
+
 template <int lanes>
-inline typename laneTypes<lanes>::u32 temperatureLanes(typename laneTypes<lanes>::u32 x) {
+SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(typename laneTypes<lanes>::u32 x) {
   using u32 = typename laneTypes<lanes>::u32;
   using i32 = typename laneTypes<lanes>::i32;
   using f32 = typename laneTypes<lanes>::f32;
@@ -86,5 +105,7 @@ inline typename laneTypes<lanes>::u32 temperatureLanes(typename laneTypes<lanes>
   const i32 q = __builtin_convertvector(scaled, i32);
   return (u32)(t - q * kTemperatureValues + kLowestTemperature);
 }
+
+}  // namespace
 
 #endif

@@ -1,59 +1,60 @@
 // The vector reduction of every value a generator's rand() can return,
-// 0 to 2^31 - 1, against temperatureOf: opt-in (label exhaustive), as it
-// takes seconds, not milliseconds.
+// 0 to 2^31 - 1, against temperatureOf, in every width this CPU runs, each
+// as its own unit compiles it: opt-in (label exhaustive), as it takes
+// seconds, not milliseconds. glibc's steps reduce r >> 1, so this covers
+// every 32-bit r too.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
+#include <string>
+#include <vector>
 
+#include "input/laneSteps.h"
 #include "input/randLanes.h"
 #include "input/temperatureRange.h"
 
 namespace {
 
-#if defined(SPANS_RAND_VECTOR_STEPS)
+using Reduction = void (*)(const std::uint32_t*, std::int32_t*, std::int64_t);
 
-template <int lanes>
-void checkEveryValue() {
-  using u32 = typename laneTypes<lanes>::u32;
-  std::uint32_t first[lanes];
-  for (int j = 0; j < lanes; ++j) first[j] = static_cast<std::uint32_t>(j);
-  u32 x;
-  std::memcpy(&x, first, sizeof x);
-  std::uint64_t mismatches = 0;
-  for (std::uint64_t base = 0; base < (std::uint64_t{1} << 31); base += lanes, x += lanes) {
-    std::int32_t got[lanes];
-    const u32 reduced = temperatureLanes<lanes>(x);
-    std::memcpy(got, &reduced, sizeof got);
-    for (int j = 0; j < lanes; ++j) {
-      const auto value = static_cast<int>(base + static_cast<std::uint64_t>(j));
-      if (got[j] != temperatureOf(value)) {
-        if (++mismatches <= 5) ADD_FAILURE() << "value " << value << " gives " << got[j];
-      }
-    }
-  }
-  EXPECT_EQ(mismatches, 0u);
-}
+struct Width {
+  int lanes;
+  Reduction reduce;
+};
 
-// Every width the steps use, since each may round differently (the widest
-// ones fused or not, by the build's flags).
-TEST(ReduceLanes, GivesTemperatureOfForEveryValueRandCanReturn) {
+std::vector<Width> widthsHere() {
+  std::vector<Width> out;
 #if defined(SPANS_RAND_LANES16)
-  checkEveryValue<16>();
+  if (randLanesWidest() >= 16) out.push_back({16, temperatureLanes16});
 #endif
 #if defined(SPANS_RAND_LANES8)
-  checkEveryValue<8>();
+  if (randLanesWidest() >= 8) out.push_back({8, temperatureLanes8});
 #endif
-  checkEveryValue<4>();
+#if defined(SPANS_RAND_VECTOR_STEPS)
+  out.push_back({4, temperatureLanes4});
+#endif
+  return out;
 }
-
-#else
 
 TEST(ReduceLanes, GivesTemperatureOfForEveryValueRandCanReturn) {
-  GTEST_SKIP() << "this build has no vector steps, and no vector reduction";
+  if (widthsHere().empty()) GTEST_SKIP() << "this build has no vector reduction";
+  constexpr std::int64_t kBlock = std::int64_t{1} << 20;
+  std::vector<std::uint32_t> x(kBlock);
+  std::vector<std::int32_t> got(kBlock);
+  for (const Width& width : widthsHere()) {
+    std::uint64_t mismatches = 0;
+    for (std::int64_t base = 0; base < (std::int64_t{1} << 31); base += kBlock) {
+      for (std::int64_t i = 0; i < kBlock; ++i) x[i] = static_cast<std::uint32_t>(base + i);
+      width.reduce(x.data(), got.data(), kBlock);
+      for (std::int64_t i = 0; i < kBlock; ++i) {
+        if (got[i] != temperatureOf(static_cast<int>(x[i])) && ++mismatches <= 5) {
+          ADD_FAILURE() << width.lanes << " lanes: value " << x[i] << " gives " << got[i];
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0u) << width.lanes << " lanes";
+  }
 }
-
-#endif
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "case_name.h"
 #include "input/microsoftRand.h"
 #include "input/parkMillerRand.h"
+#include "input/randLanes.h"
 #include "input/stateSteps.h"
 #include "input/temperatureRange.h"
 
@@ -109,9 +110,7 @@ TEST(StateSteps, EachModelHasEveryWidthOfTheBuildWidestFirstAndThePlainLoopLast)
     ASSERT_GE(list.count, 1);
     EXPECT_EQ(list.steps[list.count - 1].lanes, 1);
     for (int i = 1; i < list.count; ++i) EXPECT_GT(list.steps[i - 1].lanes, list.steps[i].lanes);
-#if defined(__AVX512F__) && (defined(__clang__) || __GNUC__ >= 12)
-    EXPECT_EQ(list.steps[0].lanes, 16);
-#endif
+    EXPECT_EQ(list.steps[0].lanes, randLanesWidest());
   }
 }
 
