@@ -39,15 +39,15 @@ std::vector<Width> widthsHere() {
 
 TEST(ReduceLanes, GivesTemperatureOfForEveryValueRandCanReturn) {
   if (widthsHere().empty()) GTEST_SKIP() << "this build has no vector reduction";
-  constexpr std::int64_t kBlock = std::int64_t{1} << 20;
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
   std::vector<std::uint32_t> x(kBlock);
   std::vector<std::int32_t> got(kBlock);
   for (const Width& width : widthsHere()) {
     std::uint64_t mismatches = 0;
-    for (std::int64_t base = 0; base < (std::int64_t{1} << 31); base += kBlock) {
-      for (std::int64_t i = 0; i < kBlock; ++i) x[i] = static_cast<std::uint32_t>(base + i);
-      width.reduce(x.data(), got.data(), kBlock);
-      for (std::int64_t i = 0; i < kBlock; ++i) {
+    for (std::uint64_t base = 0; base < (std::uint64_t{1} << 31); base += kBlock) {
+      for (std::size_t i = 0; i < kBlock; ++i) x[i] = static_cast<std::uint32_t>(base + i);
+      width.reduce(x.data(), got.data(), static_cast<std::int64_t>(kBlock));
+      for (std::size_t i = 0; i < kBlock; ++i) {
         if (got[i] != temperatureOf(static_cast<int>(x[i])) && ++mismatches <= 5) {
           ADD_FAILURE() << width.lanes << " lanes: value " << x[i] << " gives " << got[i];
         }
