@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "input/fillRandom.h"
 #include "input/temperatureRange.h"
 #include "stand_in_generators.h"
+
+// Failure messages name the generator rather than dump its bytes.
+void PrintTo(const standInCase& c, std::ostream* out) { *out << c.name; }
 
 namespace {
 

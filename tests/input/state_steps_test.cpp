@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ std::vector<std::int64_t> lengths() {
   for (const std::int64_t n : {4095, 4096, 4097, 100003}) out.push_back(n);
   return out;
 }
+
+// Failure messages name the step rather than dump its bytes.
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
 class StateStep : public testing::TestWithParam<StepCase> {};
 
