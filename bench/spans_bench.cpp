@@ -1,6 +1,6 @@
 // How each pass's cost grows with n on the input shapes where the two passes
 // differ; what the input generation costs against a plain rand() loop, and
-// each of the generator's steps this build has; what the self-check's
+// each of the generators' steps this build runs; what the self-check's
 // sweeps cost on one worker and on all; and, beside them, the store limit:
 // a plain memset of the same sizes. Arrays come from the program's own
 // allocator (committed, huge pages), so the timed loops measure the work,
@@ -22,6 +22,8 @@
 #include "driver/arrays.h"
 #include "driver/checksum.h"
 #include "input/fillRandom.h"
+#include "input/microsoftRand.h"
+#include "input/parkMillerRand.h"
 #include "input/randSteps.h"
 #include "input/temperatureRange.h"
 #include "memory/commit.h"
@@ -190,6 +192,24 @@ void BM_RandStep(benchmark::State& state, randAdvance advance) {
   releaseArrays(arrays);
 }
 
+// One step of another C library's generator alone (stateSteps.h), from an
+// arbitrary state: what fillRandom costs with that generator behind
+// rand(), less the few calls that give the state (fill_models_bench times
+// the whole fill, with the generator behind a stand-in rand()).
+void BM_StateStep(benchmark::State& state, stateAdvance advance) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spanArrays arrays = arraysFor(state, n);
+  if (arrays.arr == nullptr) return;
+  std::uint32_t s = 12345u;
+  for (auto _ : state) {
+    advance(s, arrays.arr, n);
+    benchmark::DoNotOptimize(arrays.arr);
+    benchmark::ClobberMemory();
+  }
+  reportPerElement(state, n);
+  releaseArrays(arrays);
+}
+
 // The store limit every figure here stands beside: one core writing the
 // same bytes with the C library's memset.
 void BM_Memset(benchmark::State& state) {
@@ -291,6 +311,16 @@ void registerBenchmarks() {
     benchmark::RegisterBenchmark((std::string("BM_RandStep/") + step.name).c_str(), BM_RandStep,
                                  step.advance)
         ->Apply(linearSizes);
+  }
+  for (const auto& [model, steps] :
+       {std::pair<const char*, stateStepList>{"Microsoft", microsoftSteps()},
+        {"ParkMillerDarwin", parkMillerSteps(parkMillerForm::darwin)},
+        {"ParkMillerFreeBsd", parkMillerSteps(parkMillerForm::freeBsd)}}) {
+    for (int i = 0; i < steps.count; ++i) {
+      const std::string name = std::string("BM_StateStep/") + model + steps.steps[i].name;
+      benchmark::RegisterBenchmark(name.c_str(), BM_StateStep, steps.steps[i].advance)
+          ->Apply(linearSizes);
+    }
   }
   benchmark::RegisterBenchmark("BM_Memset", BM_Memset)->Apply(memsetSizes);
   const std::pair<const char*, unsigned> workerCounts[] = {{"OneWorker", 1u},

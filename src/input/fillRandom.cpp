@@ -3,82 +3,121 @@
 #include <cstdlib>
 #include <vector>
 
+#include "input/randModels.h"
 #include "input/randState.h"
 #include "input/randSteps.h"
 #include "input/temperatureRange.h"
 
 namespace {
 
-void fillPerCall(std::int32_t* arr, std::int32_t n) {
+bool fillPerCall(std::int32_t* arr, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) {
     arr[i] = temperatureOf(std::rand());
   }
+  return true;
 }
 
-void fillFromState(std::int32_t* arr, std::int32_t n) {
-  if (n <= 0) {
-    return;
+struct pathEntry {
+  fillPath path;
+  const char* name;
+  fillFunction fill;
+};
+
+// The models in the order the check tries them, then calls.
+constexpr pathEntry kPaths[] = {
+    {fillPath::glibc, "Glibc", fillGlibc},
+    {fillPath::microsoft, "Microsoft", fillMicrosoft},
+    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMillerDarwin},
+    {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMillerFreeBsd},
+    {fillPath::perCall, "PerCall", fillPerCall},
+};
+
+const pathEntry& entryOf(fillPath path) {
+  for (const pathEntry& entry : kPaths) {
+    if (entry.path == path) return entry;
   }
-  randLoan loan{};
-  randHistory history{};
-  if (!borrowRandState(loan, history)) {
-    fillPerCall(arr, n);
-    return;
-  }
-  advanceRandSequence(history, arr, n);
-  returnRandState(loan, history, n);
+  return kPaths[sizeof kPaths / sizeof kPaths[0] - 1];
 }
 
-}  // namespace
+// Seeds where the generators part: 0 (glibc takes it as 1, Darwin's first
+// call as its stand-in), the multiples of 2^31 - 1 and their neighbours
+// (Darwin's first call leaves 0 after them, FreeBSD's reduction wraps
+// there) and the top of the unsigned range.
+constexpr unsigned kEdgeSeeds[] = {0u,          1u,          2u,          2147483646u, 2147483647u,
+                                   2147483648u, 4294967293u, 4294967294u, 4294967295u};
+// After each edge seed a fill of two first, so that a model's own step
+// right after the seeding shows, then short ones.
+constexpr std::int32_t kEdgeLengths[] = {2, 1, 3, 40};
+constexpr unsigned kLongSeed = 20261220u;
 
-bool fillMatchesRand(fillFunction candidate) {
-  // A length of 1, lengths around the 31 values of the state and around the
-  // ends of the fill's warm-up and of its first vector step, each one short,
-  // exact and one over, and two long ones that end partway into a step, so
-  // that a fill that slips at a boundary shows.
+// For the long seed: a length of 1, lengths around the 31 values of glibc's
+// state and around the ends of the glibc fill's warm-up and of its first
+// vector step, each one short, exact and one over; around the first round
+// of the other models' steps of every width (the first value and 16, 32 or
+// 64 more), and two long ones that end partway into a step.
+std::vector<std::int32_t> longLengths() {
   const randStep& step = widestRandStep();
-  std::vector<std::int32_t> lengths = {1, 2, 1000, 9003};
+  std::vector<std::int32_t> lengths = {1, 2, 17, 18, 33, 34, 65, 66, 1000, 9003};
   for (const int edge : {kRandLag, step.warmUp, step.warmUp + step.lanes}) {
     for (const int length : {edge - 1, edge, edge + 1}) {
       if (length > 0) lengths.push_back(length);
     }
   }
-  std::vector<std::int32_t> got;
-  std::vector<std::int32_t> expected;
+  return lengths;
+}
+
+// Every fill of the check by `fill`, each followed by one rand() call,
+// all appended to `values`; false when a fill returned false.
+bool drawAll(fillFunction fill, std::vector<std::int32_t>& values) {
+  bool own = true;
+  const auto draw = [&](std::int32_t n) {
+    const std::size_t at = values.size();
+    values.resize(at + static_cast<std::size_t>(n));
+    own = fill(values.data() + at, n) && own;
+    values.push_back(std::rand());  // a rand() call between fills continues the sequence
+  };
+  for (const unsigned seed : kEdgeSeeds) {
+    std::srand(seed);
+    for (const std::int32_t n : kEdgeLengths) draw(n);
+  }
+  std::srand(kLongSeed);
+  for (const std::int32_t n : longLengths()) draw(n);
+  return own;
+}
+
+}  // namespace
+
+const char* fillPathName(fillPath path) { return entryOf(path).name; }
+
+fillFunction fillOf(fillPath path) { return entryOf(path).fill; }
+
+bool fillMatchesRand(fillFunction candidate) {
   randStateBuffer forCandidate;
   randStateBuffer forRand;
   char* const callers = swapRandState(forCandidate.state());
-  if (callers == nullptr) {
-    return false;
+  std::vector<std::int32_t> got;
+  std::vector<std::int32_t> expected;
+  const bool own = drawAll(candidate, got);
+  if (callers != nullptr) swapRandState(forRand.state());
+  drawAll(fillPerCall, expected);
+  if (callers != nullptr) swapRandState(callers);
+  return own && got == expected;
+}
+
+fillPath recogniseFillPath() {
+  for (const pathEntry& entry : kPaths) {
+    if (entry.path == fillPath::perCall || fillMatchesRand(entry.fill)) return entry.path;
   }
-  std::srand(20261220);
-  for (std::int32_t n : lengths) {
-    got.resize(got.size() + static_cast<std::size_t>(n));
-    candidate(got.data() + got.size() - static_cast<std::size_t>(n), n);
-    got.push_back(std::rand());  // a rand() call between fills continues the sequence
-  }
-  swapRandState(forRand.state());
-  std::srand(20261220);
-  for (std::int32_t n : lengths) {
-    for (std::int32_t i = 0; i < n; ++i) expected.push_back(temperatureOf(std::rand()));
-    expected.push_back(std::rand());
-  }
-  swapRandState(callers);
-  return got == expected;
+  return fillPath::perCall;
 }
 
 fillPath chosenFillPath() {
-  static const fillPath chosen =
-      fillMatchesRand(fillFromState) ? fillPath::fromState : fillPath::perCall;
+  static const fillPath chosen = recogniseFillPath();
   return chosen;
 }
 
 void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n) {
-  if (path == fillPath::fromState) {
-    fillFromState(arr, n);
-  } else {
-    fillPerCall(arr, n);
-  }
+  (void)entryOf(path).fill(arr, n);
 }
 
 void fillRandom(std::int32_t* arr, std::int32_t n) { fillRandomBy(chosenFillPath(), arr, n); }

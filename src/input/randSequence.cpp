@@ -1,18 +1,14 @@
 #include "input/randSequence.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
-#include <iterator>
-#include <utility>
 
+#include "input/glibcForms.h"
+#include "input/laneSteps.h"
+#include "input/randLanes.h"
 #include "input/randSteps.h"
 #include "input/temperatureRange.h"
 
 namespace {
-
-static_assert(kRandLag == 31 && kRandShortLag == 3,
-              "the forms of the recurrence below are worked out for the lags 31 and 3");
 
 // temperatureOf(v >> 1) in unsigned arithmetic, which the compiler turns
 // into a multiplication without the sign fix-up of a signed remainder.
@@ -41,267 +37,37 @@ void advancePlain(randHistory& history, std::int32_t* out, std::int64_t n) {
   std::copy(ring, ring + oldest, history.r + (kRandLag - oldest));
 }
 
-// Whether a form of the recurrence, r[k] = r[k - near] + the sum of r[k - d]
-// over the distances in far, holds on a sequence the plain one makes from an
-// arbitrary start. Each form follows from the recurrence by substitution
-// (below); this catches a slip in writing one down, at compile time.
-template <std::size_t farCount>
-constexpr bool formHolds(int near, const int (&far)[farCount]) {
-  std::uint32_t r[200] = {};
-  for (int k = 0; k < kRandLag; ++k) r[k] = 0x9E3779B9u * static_cast<std::uint32_t>(k + 1);
-  for (int k = kRandLag; k < 200; ++k) r[k] = r[k - kRandLag] + r[k - kRandShortLag];
-  for (int k = 64; k < 200; ++k) {
-    std::uint32_t sum = r[k - near];
-    for (int d : far) sum += r[k - d];
-    if (sum != r[k]) return false;
-  }
-  return true;
-}
-
-// Substituting r[k-3] = r[k-34] + r[k-6] gives the 4-lane form; r[k-6] =
-// r[k-37] + r[k-9] the 8-lane one; three more such steps the 16-lane one.
-constexpr int kFar4[] = {31, 34};
-constexpr int kFar8[] = {31, 34, 37};
-constexpr int kFar16[] = {31, 34, 37, 40, 43, 46};
-static_assert(formHolds(6, kFar4), "r[k] = r[k-6] + r[k-31] + r[k-34]");
-static_assert(formHolds(9, kFar8), "r[k] = r[k-9] + r[k-31] + r[k-34] + r[k-37]");
-static_assert(formHolds(18, kFar16), "r[k] = r[k-18] + r[k-31] + ... + r[k-46]");
-
-}  // namespace
-
-// GCC's vector extensions (Clang's too; __builtin_shufflevector from g++ 12)
-// on a target with vector registers.
-#if (defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)) && \
-    (defined(__SSE2__) || defined(__ARM_NEON))
-#define SPANS_RAND_VECTOR_STEPS 1
-#endif
-
-#if defined(SPANS_RAND_VECTOR_STEPS)
-
-// Passing these vectors by value between functions has a calling convention
-// that depends on the target, which g++ warns about; every helper here is
-// internal to this file and inlined, so no call crosses a boundary where
-// that could matter. (g++ reports it at the end of the file, so the setting
-// holds to the end.)
-#pragma GCC diagnostic ignored "-Wpsabi"
-
-namespace {
-
-// One specialisation per width: g++ drops a vector_size that depends on a
-// template parameter.
-template <int lanes>
-struct laneTypes;
-template <>
-struct laneTypes<4> {
-  typedef std::uint32_t u32 __attribute__((vector_size(16)));
-  typedef std::int32_t i32 __attribute__((vector_size(16)));
-  typedef float f32 __attribute__((vector_size(16)));
-};
-template <>
-struct laneTypes<8> {
-  typedef std::uint32_t u32 __attribute__((vector_size(32)));
-  typedef std::int32_t i32 __attribute__((vector_size(32)));
-  typedef float f32 __attribute__((vector_size(32)));
-};
-template <>
-struct laneTypes<16> {
-  typedef std::uint32_t u32 __attribute__((vector_size(64)));
-  typedef std::int32_t i32 __attribute__((vector_size(64)));
-  typedef float f32 __attribute__((vector_size(64)));
-};
-
-// Lanes first .. first + lanes - 1 of the 2 * lanes lanes of a followed by b.
-template <int first, typename V, std::size_t... lane>
-inline V lanesFrom(const V& a, const V& b, std::index_sequence<lane...>) {
-#if defined(__SSE2__) && !defined(__SSSE3__)
-  // SSE2 has no byte alignment of two registers, and g++ makes a window of
-  // four lanes at an odd offset from six unpacks; two shuffles that each take
-  // two lanes from either register do it.
-  if constexpr (sizeof...(lane) == 4 && first % 2 == 1) {
-    const V ends = __builtin_shufflevector(a, b, 3, 3, 4, 4);  // a3 a3 b0 b0
-    if constexpr (first == 1) {
-      return __builtin_shufflevector(a, ends, 1, 2, 4, 6);  // a1 a2 a3 b0
-    } else {
-      return __builtin_shufflevector(ends, b, 0, 2, 5, 6);  // a3 b0 b1 b2
-    }
-  }
-#endif
-  return __builtin_shufflevector(a, b, (first + static_cast<int>(lane))...);
-}
-
-// reduce() of every lane, without leaving the registers and without the
-// high word of a 32-by-32-bit product, which no x86 vector unit gives for
-// every lane (they multiply pairs of lanes into 64 bits, and g++ turns a
-// multiplication by the divisor's reciprocal into a chain of shifts):
-//   x = v >> 1 < 2^31 splits into 2^16 a + b, and 2^16 = 16 (mod 120), so
-//   t = 16 a + b = x (mod 120), with t < 2^20, exact in single precision;
-//   for t = 120 q + j (0 <= j < 120), c = fl(1/120) lies above 1/120 by
-//   less than 2^-24 of it, so t * c lies in [q, q + 119/120 + 3e-4), and
-//   rounding it to single precision neither falls below q (which is exact)
-//   nor reaches q + 1; truncating gives q.
-// Then x % 120 + 1 = t - 120 q + 1. Checked for every 32-bit v, with the
-// product rounded and with it fused.
-static_assert(kTemperatureValues == 120, "the split below is worked out for 120 values");
-constexpr float kOneIn120 = 1.0f / 120.0f;
-static_assert(static_cast<double>(kOneIn120) > 1.0 / 120.0,
-              "the reciprocal must round up, or an exact multiple of 120 truncates to one less");
-
-template <int lanes>
-inline typename laneTypes<lanes>::u32 reduceLanes(typename laneTypes<lanes>::u32 v) {
-  using u32 = typename laneTypes<lanes>::u32;
-  using i32 = typename laneTypes<lanes>::i32;
-  using f32 = typename laneTypes<lanes>::f32;
-  const u32 x = v >> 1;
-  const i32 t = (i32)(((x >> 16) << 4) + (x & 0xFFFFu));
-  const f32 scaled = __builtin_convertvector(t, f32) * kOneIn120;
-  const i32 q = __builtin_convertvector(scaled, i32);
-  return (u32)(t - q * kTemperatureValues + kLowestTemperature);
-}
-
-// One form of the recurrence as a vector step. The last `window` vectors of
-// values stay in registers; r[k - d .. k - d + lanes) for the step's first
-// value k is one of them or one shuffle of two neighbours. Written as a
-// loop over memory, each step would reload what the step before had just
-// stored, at an offset that defeats store-to-load forwarding, and run at a
-// fraction of the speed.
-template <int lanesOf, int nearOf, std::size_t farCount, const int (&farOf)[farCount]>
-struct vectorForm {
-  static constexpr int lanes = lanesOf;
-  static constexpr int window = (farOf[farCount - 1] + lanes - 1) / lanes;
-  static constexpr int warmUp = window * lanes - kRandLag;
-  using u32 = typename laneTypes<lanes>::u32;
-  static_assert(nearOf >= lanes, "a step's values must not read each other");
-  static_assert((window - 1) * lanes >= kRandLag,
-                "the 31 values that end a partial last step lie in the window");
-
-  // r[k - d .. k - d + lanes) for the next step's first value k, with the
-  // window's oldest vector at h[phase]: the vectors form a ring, each new
-  // one taking the place of the oldest, so that no register is copied.
-  template <int d, int phase>
-  static u32 term(const u32 (&h)[window]) {
-    constexpr int offset = window * lanes - d;
-    constexpr int at = (phase + offset / lanes) % window;
-    constexpr int first = offset % lanes;
-    if constexpr (first == 0) {
-      return h[at];
-    } else {
-      return lanesFrom<first>(h[at], h[(at + 1) % window], std::make_index_sequence<lanes>());
-    }
-  }
-
-  template <int phase, std::size_t... j>
-  static u32 farSum(const u32 (&h)[window], std::index_sequence<j...>) {
-    return (term<farOf[j], phase>(h) + ...);
-  }
-
-  // The next `lanes` values, which take the oldest vector's place. The far
-  // terms come from vectors made at least two steps ago, so only the near
-  // term waits for the step before.
-  template <int phase>
-  static u32 step(u32 (&h)[window]) {
-    const u32 next =
-        farSum<phase>(h, std::make_index_sequence<farCount>()) + term<nearOf, phase>(h);
-    h[phase] = next;
-    return next;
-  }
-
-  // `window` steps, writing window * lanes reduced values to out; the ring
-  // comes back to its first phase.
-  template <std::size_t... phase>
-  static void round(u32 (&h)[window], std::int32_t* out, std::index_sequence<phase...>) {
-    const auto put = [&](std::size_t at, const u32& values) {
-      const u32 reduced = reduceLanes<lanes>(values);
-      std::memcpy(out + at * lanes, &reduced, sizeof reduced);
-    };
-    (put(phase, step<static_cast<int>(phase)>(h)), ...);
-  }
-
-  // One step with the ring at its first phase, which it keeps, by moving
-  // every vector down one place.
-  static u32 stepAndShift(u32 (&h)[window]) {
-    const u32 next = step<0>(h);
-    for (int j = 0; j + 1 < window; ++j) h[j] = h[j + 1];
-    h[window - 1] = next;
-    return next;
-  }
-};
-
-template <typename Form>
-void advanceByVectors(randHistory& history, std::int32_t* out, std::int64_t n) {
-  if (n <= 0) {
-    return;
-  }
-  constexpr int lanes = Form::lanes;
-  constexpr int window = Form::window;
-  using u32 = typename Form::u32;
-
-  alignas(64) std::uint32_t r[window * lanes];
-  std::copy(history.r, history.r + kRandLag, r);
-  const std::int64_t warmUp = std::min<std::int64_t>(n, Form::warmUp);
-  for (std::int64_t k = kRandLag; k < kRandLag + warmUp; ++k) {
-    r[k] = r[k - kRandLag] + r[k - kRandShortLag];
-    out[k - kRandLag] = reduce(r[k]);
-  }
-  if (warmUp < Form::warmUp) {
-    std::copy(r + warmUp, r + warmUp + kRandLag, history.r);
-    return;
-  }
-
-  u32 h[window];
-  std::memcpy(h, r, sizeof h);
-  std::int64_t done = warmUp;
-  constexpr std::int64_t perRound = std::int64_t{window} * lanes;
-  for (const std::int64_t rounds = done + (n - done) / perRound * perRound; done < rounds;
-       done += perRound) {
-    Form::round(h, out + done, std::make_index_sequence<window>());
-  }
-  for (const std::int64_t whole = done + (n - done) / lanes * lanes; done < whole; done += lanes) {
-    const u32 reduced = reduceLanes<lanes>(Form::stepAndShift(h));
-    std::memcpy(out + done, &reduced, sizeof reduced);
-  }
-  // A partial last step: its values beyond n are made and dropped.
-  const int rest = static_cast<int>(n - done);
-  if (rest > 0) {
-    alignas(64) std::uint32_t last[lanes];
-    const u32 reduced = reduceLanes<lanes>(Form::stepAndShift(h));
-    std::memcpy(last, &reduced, sizeof reduced);
-    std::memcpy(out + done, last, static_cast<std::size_t>(rest) * sizeof last[0]);
-  }
-  const int used = rest > 0 ? rest : lanes;  // values of the newest vector within the n
-  std::memcpy(r, h, sizeof h);
-  const std::uint32_t* const end = r + (window - 1) * lanes + used;
-  std::copy(end - kRandLag, end, history.r);
-}
-
-using form16 = vectorForm<16, 18, std::size(kFar16), kFar16>;
-using form8 = vectorForm<8, 9, std::size(kFar8), kFar8>;
-using form4 = vectorForm<4, 6, std::size(kFar4), kFar4>;
-
 const randStep kSteps[] = {
-#if defined(__AVX512F__)
-    {"Lanes16", form16::lanes, form16::warmUp, advanceByVectors<form16>},
+#if defined(SPANS_RAND_LANES16)
+    {"Lanes16", 16, formWarmUp(16, kFar16[sizeof kFar16 / sizeof kFar16[0] - 1]), glibcLanes16},
 #endif
-#if defined(__AVX2__) || defined(__AVX512F__)
-    {"Lanes8", form8::lanes, form8::warmUp, advanceByVectors<form8>},
+#if defined(SPANS_RAND_LANES8)
+    {"Lanes8", 8, formWarmUp(8, kFar8[sizeof kFar8 / sizeof kFar8[0] - 1]), glibcLanes8},
 #endif
-    {"Lanes4", form4::lanes, form4::warmUp, advanceByVectors<form4>},
+#if defined(SPANS_RAND_VECTOR_STEPS)
+    {"Lanes4", 4, formWarmUp(4, kFar4[sizeof kFar4 / sizeof kFar4[0] - 1]), glibcLanes4},
+#endif
     {"Plain", 1, 0, advancePlain},
 };
+constexpr int kStepCount = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
+
+// The steps this CPU runs: those from the first no wider than it takes.
+int firstRunnable() {
+  int first = 0;
+  while (kSteps[first].lanes > randLanesWidest()) ++first;
+  return first;
+}
 
 }  // namespace
 
-#else
+randStepList randSteps() {
+  static const int first = firstRunnable();
+  return {kSteps + first, kStepCount - first};
+}
 
-namespace {
-const randStep kSteps[] = {{"Plain", 1, 0, advancePlain}};
-}  // namespace
-
-#endif
-
-randStepList randSteps() { return {kSteps, static_cast<int>(sizeof kSteps / sizeof kSteps[0])}; }
-
-const randStep& widestRandStep() { return kSteps[0]; }
+const randStep& widestRandStep() { return randSteps().steps[0]; }
 
 void advanceRandSequence(randHistory& history, std::int32_t* out, std::int64_t n) {
-  kSteps[0].advance(history, out, n);
+  static const randAdvance widest = widestRandStep().advance;
+  widest(history, out, n);
 }

@@ -17,6 +17,6 @@ struct randHistory {
 // step's rand() would give, reduced as temperatureOf(r >> 1), to out[0..n),
 // and leaves in `history` the last kRandLag values after those n steps.
 // Nothing is done for n <= 0. Precondition: out holds n elements.
-// Cost: linear, by the widest vector step the target has (randSteps.h),
+// Cost: linear, by the widest vector step this CPU runs (randSteps.h),
 // reduced in the same registers; no division instruction.
 void advanceRandSequence(randHistory& history, std::int32_t* out, std::int64_t n);

@@ -11,8 +11,8 @@
 // position as 5 * rear + type, followed by the 31 state words of the type-3
 // generator that srand sets up. Anything else is refused, never guessed.
 // randState_posix.cpp has the POSIX calls; where the C library has no
-// setstate (Windows), randState_other.cpp refuses every loan, and fills take
-// the per-call path.
+// setstate (Windows), randState_other.cpp refuses every loan, and the fill's
+// check looks for another generator (fillRandom.h).
 
 // glibc's name for the 31-word generator; a position word is 5 * rear + type.
 inline constexpr std::int32_t kRandType = 3;

@@ -1,7 +1,8 @@
 #include "input/randState.h"
 
-// No setstate in this C library: rand()'s state cannot be reached, so the
-// self-test refuses the vector fill and every fill calls rand() itself.
+// No setstate in this C library: glibc's state cannot be reached this way,
+// so the fill's check refuses the glibc model here, and looks for another
+// (the Microsoft runtime's, on Windows).
 
 char* swapRandState(char* state) {
   (void)state;

@@ -16,10 +16,10 @@
 //    4 lanes: r[k] = r[k-6] + r[k-31] + r[k-34]
 // The plain recurrence first makes the `warmUp` values that bring the 31 of
 // the history up to the whole steps the vector step reads.
-// A build has the steps that fit the target's vector registers: 16 lanes
-// with AVX-512, 8 with AVX2, 4 with SSE2 or NEON, each narrower one too,
-// and always the plain loop (lanes 1, warmUp 0), the only one for a
-// compiler without GCC's vector extensions.
+// The list has the steps this CPU runs of those the build has
+// (randLanes.h): 16 lanes with AVX-512, 8 with AVX2, 4 with SSE2 or NEON,
+// each narrower one too, and always the plain loop (lanes 1, warmUp 0),
+// the only one for a compiler without GCC's vector extensions.
 
 using randAdvance = void (*)(randHistory& history, std::int32_t* out, std::int64_t n);
 
@@ -35,7 +35,8 @@ struct randStepList {
   int count;
 };
 
-// The steps compiled into this build. Constant time.
+// The steps of this build that this CPU runs. Constant time after the
+// first call, which asks the CPU.
 randStepList randSteps();
 
 // The step advanceRandSequence takes: the widest of randSteps().

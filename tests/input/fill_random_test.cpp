@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "case_name.h"
@@ -62,6 +63,9 @@ std::vector<unsigned> seeds() {
   return out;
 }
 
+// The path the check chose here and calls.
+std::vector<fillPath> pathsHere() { return {chosenFillPath(), fillPath::perCall}; }
+
 class FillRandomPath : public testing::TestWithParam<fillPath> {};
 
 TEST_P(FillRandomPath, WritesWhatRandWouldForEverySeedAndSmallLength) {
@@ -112,14 +116,14 @@ TEST_P(FillRandomPath, NonPositiveCountTouchesNeitherArrayNorGenerator) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPaths, FillRandomPath,
-                         testing::Values(fillPath::fromState, fillPath::perCall),
+INSTANTIATE_TEST_SUITE_P(ChosenAndCalls, FillRandomPath, testing::ValuesIn(pathsHere()),
                          [](const testing::TestParamInfo<fillPath>& testInfo) {
-                           return testInfo.param == fillPath::fromState ? "FromState" : "PerCall";
+                           return std::string(testInfo.index == 0 ? "Chosen" : "Calls") +
+                                  fillPathName(testInfo.param);
                          });
 
-// Where the C library has no setstate (Windows), the self-test has no
-// private copy of the generator to run on, and refuses every candidate.
+// Where setstate holds rand()'s state (glibc), the check runs on a private
+// copy of the generator and leaves the caller's alone.
 bool privateGeneratorAvailable() {
   randStateBuffer probe;
   char* const callers = swapRandState(probe.state());
@@ -128,15 +132,26 @@ bool privateGeneratorAvailable() {
   return true;
 }
 
-TEST(FillRandom, TakesTheFastPathWhereThePlatformAllows) {
+// The C libraries whose generator is known from their documentation and
+// source; anywhere else the check's verdict stands unchecked.
+TEST(FillRandom, RecognisesTheGeneratorOfThisCLibrary) {
 #if defined(__GLIBC__)
-  EXPECT_EQ(chosenFillPath(), fillPath::fromState);
+  EXPECT_STREQ(fillPathName(chosenFillPath()), "Glibc");
+#elif defined(_WIN32)
+  EXPECT_STREQ(fillPathName(chosenFillPath()), "Microsoft");
 #else
-  if (privateGeneratorAvailable()) {
-    GTEST_SKIP() << "the generator's state is only known on glibc";
-  }
-  EXPECT_EQ(chosenFillPath(), fillPath::perCall) << "no setstate, yet the self-test passed";
+  GTEST_SKIP() << "this C library's generator is not known here; the check chose "
+               << fillPathName(chosenFillPath());
 #endif
+}
+
+TEST(FillRandom, EveryOtherModelIsRefusedHere) {
+  for (const fillPath model : {fillPath::glibc, fillPath::microsoft, fillPath::parkMillerDarwin,
+                               fillPath::parkMillerFreeBsd}) {
+    if (model != chosenFillPath()) {
+      EXPECT_FALSE(fillMatchesRand(fillOf(model))) << fillPathName(model);
+    }
+  }
 }
 
 TEST(FillRandom, FollowsTheChosenPath) {
@@ -149,19 +164,27 @@ TEST(FillRandom, FollowsTheChosenPath) {
   EXPECT_EQ(std::rand(), expected.next);
 }
 
-void offByOne(std::int32_t* arr, std::int32_t n) {
+bool offByOne(std::int32_t* arr, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) arr[i] = std::rand() % kTemperatureValues;
+  return true;
 }
-void drawsOneTooMany(std::int32_t* arr, std::int32_t n) {
+bool drawsOneTooMany(std::int32_t* arr, std::int32_t n) {
   fillRandomBy(fillPath::perCall, arr, n);
   (void)std::rand();
+  return true;
 }
-void wrongOnlyAfterTheState(std::int32_t* arr, std::int32_t n) {
+bool wrongOnlyAfterTheState(std::int32_t* arr, std::int32_t n) {
   fillRandomBy(fillPath::perCall, arr, n);
   if (n > kRandLag) arr[kRandLag] = arr[kRandLag] % kTemperatureValues + kLowestTemperature;
+  return true;
 }
-void fromState(std::int32_t* arr, std::int32_t n) { fillRandomBy(fillPath::fromState, arr, n); }
-void perCall(std::int32_t* arr, std::int32_t n) { fillRandomBy(fillPath::perCall, arr, n); }
+// Right values, but made by calls where its model did not apply.
+bool fellBackToCalls(std::int32_t* arr, std::int32_t n) {
+  fillRandomBy(fillPath::perCall, arr, n);
+  return false;
+}
+bool chosen(std::int32_t* arr, std::int32_t n) { return fillOf(chosenFillPath())(arr, n); }
+bool perCall(std::int32_t* arr, std::int32_t n) { return fillOf(fillPath::perCall)(arr, n); }
 
 struct Candidate {
   const char* name;
@@ -171,19 +194,24 @@ struct Candidate {
 
 class FillMatchesRand : public testing::TestWithParam<Candidate> {};
 
+// Where there is no private copy, the check leaves rand() seeded by itself,
+// which its contract says.
 TEST_P(FillMatchesRand, JudgesTheCandidateAndLeavesTheCallersGeneratorAlone) {
   std::srand(31337);
   (void)std::rand();
   const RandDraw expected = drawWithRand(40);
   std::srand(31337);
   (void)std::rand();
-  EXPECT_EQ(fillMatchesRand(GetParam().fill), GetParam().matches && privateGeneratorAvailable());
-  EXPECT_EQ(drawWithRand(40).values, expected.values);
+  EXPECT_EQ(fillMatchesRand(GetParam().fill), GetParam().matches);
+  if (privateGeneratorAvailable()) {
+    EXPECT_EQ(drawWithRand(40).values, expected.values);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Candidates, FillMatchesRand,
-    testing::Values(Candidate{"FromState", fromState, true}, Candidate{"PerCall", perCall, true},
+    testing::Values(Candidate{"Chosen", chosen, true}, Candidate{"PerCall", perCall, true},
+                    Candidate{"FellBackToCalls", fellBackToCalls, false},
                     Candidate{"OffByOne", offByOne, false},
                     Candidate{"DrawsOneTooMany", drawsOneTooMany, false},
                     Candidate{"WrongOnlyAfterTheState", wrongOnlyAfterTheState, false}),

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "input/randLanes.h"
 #include "input/randSequence.h"
 #include "input/randState.h"
 #include "input/randSteps.h"
@@ -131,26 +132,40 @@ INSTANTIATE_TEST_SUITE_P(InThisBuild, RandStep,
                                            randSteps().steps + randSteps().count),
                          nameOf);
 
-// The steps a target's vector registers hold are compiled in, and the
-// sequence takes the widest.
-TEST(RandSteps, HasEveryWidthTheTargetHoldsWidestFirstAndThePlainLoopLast) {
+// The steps the build has, from the widest this CPU runs, and the sequence
+// takes the widest.
+TEST(RandSteps, HasEveryWidthTheCpuRunsWidestFirstAndThePlainLoopLast) {
   std::vector<int> lanes;
   for (int i = 0; i < randSteps().count; ++i) lanes.push_back(randSteps().steps[i].lanes);
   std::vector<int> expected;
-#if defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)
-#if defined(__AVX512F__)
+#if defined(SPANS_RAND_LANES16)
   expected.push_back(16);
 #endif
-#if defined(__AVX2__) || defined(__AVX512F__)
+#if defined(SPANS_RAND_LANES8)
   expected.push_back(8);
 #endif
-#if defined(__SSE2__) || defined(__ARM_NEON)
+#if defined(SPANS_RAND_VECTOR_STEPS)
   expected.push_back(4);
 #endif
-#endif
   expected.push_back(1);
+  expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                [](int width) { return width > randLanesWidest(); }),
+                 expected.end());
   EXPECT_EQ(lanes, expected);
   EXPECT_EQ(&widestRandStep(), &randSteps().steps[0]);
+}
+
+// On x86-64 every build has the 8- and 16-lane steps, whatever its flags,
+// and the CPU decides.
+TEST(RandLanes, TakesTheWidestTheCpuHas) {
+#if defined(SPANS_RAND_LANES16) && defined(SPANS_RAND_LANES8)
+  const int expected = __builtin_cpu_supports("avx512f") ? 16 : __builtin_cpu_supports("avx2") ? 8 : 4;
+  EXPECT_EQ(randLanesWidest(), expected);
+#elif defined(SPANS_RAND_VECTOR_STEPS)
+  EXPECT_EQ(randLanesWidest(), 4);
+#else
+  EXPECT_EQ(randLanesWidest(), 1);
+#endif
 }
 
 TEST(AdvanceRandSequence, FollowsTheRecurrence) {

@@ -1,0 +1,108 @@
+// fillRandom with each C library generator it knows behind rand(): this
+// program's own rand() and srand() (tests/input/stand_in_rand.cpp) run it,
+// and the fill takes the path its check chooses, as it would on that C
+// library. Beside each, the same generator called once per element, and
+// one core's store limit, memset of the same bytes.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "driver/arrays.h"
+#include "input/fillRandom.h"
+#include "input/temperatureRange.h"
+#include "memory/elementBytes.h"
+#include "stand_in_generators.h"
+
+namespace {
+
+spanArrays arraysFor(benchmark::State& state, std::int32_t n) {
+  const arraysOrRefusal memory = allocateArrays(n, {});
+  if (memory.arrays.arr == nullptr) state.SkipWithError(memory.refusal.c_str());
+  return memory.arrays;
+}
+
+void reportPerElement(benchmark::State& state, std::int32_t n) {
+  state.counters["per_element"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+// The fill by the path the check chose for the stand-in, which must be the
+// generator's own model: a figure for calls under a model's name is no
+// figure.
+void BM_FillStandIn(benchmark::State& state, const standInCase* generator) {
+  useStandIn(generator->generator);
+  const fillPath path = recogniseFillPath();
+  if (path != generator->expected) {
+    state.SkipWithError((std::string("the check chose ") + fillPathName(path)).c_str());
+    return;
+  }
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spanArrays arrays = arraysFor(state, n);
+  if (arrays.arr == nullptr) return;
+  std::srand(1);
+  for (auto _ : state) {
+    fillRandomBy(path, arrays.arr, n);
+    benchmark::DoNotOptimize(arrays.arr);
+    benchmark::ClobberMemory();
+  }
+  reportPerElement(state, n);
+  releaseArrays(arrays);
+}
+
+void BM_StandInLoop(benchmark::State& state, const standInCase* generator) {
+  useStandIn(generator->generator);
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spanArrays arrays = arraysFor(state, n);
+  if (arrays.arr == nullptr) return;
+  std::srand(1);
+  for (auto _ : state) {
+    for (std::int32_t i = 0; i < n; ++i) arrays.arr[i] = temperatureOf(std::rand());
+    benchmark::DoNotOptimize(arrays.arr);
+    benchmark::ClobberMemory();
+  }
+  reportPerElement(state, n);
+  releaseArrays(arrays);
+}
+
+void BM_Memset(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spanArrays arrays = arraysFor(state, n);
+  if (arrays.arr == nullptr) return;
+  for (auto _ : state) {
+    std::memset(arrays.arr, 0x5A, elementBytes(n));
+    benchmark::DoNotOptimize(arrays.arr);
+    benchmark::ClobberMemory();
+  }
+  reportPerElement(state, n);
+  releaseArrays(arrays);
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 24)->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 0; i < standInCaseCount(); ++i) {
+    const standInCase* generator = &standInCases()[i];
+    if (generator->expected == fillPath::perCall) continue;  // the near ones
+    benchmark::RegisterBenchmark((std::string("BM_FillStandIn/") + generator->name).c_str(),
+                                 BM_FillStandIn, generator)
+        ->Apply(sizes);
+    benchmark::RegisterBenchmark((std::string("BM_StandInLoop/") + generator->name).c_str(),
+                                 BM_StandInLoop, generator)
+        ->Apply(sizes);
+  }
+  benchmark::RegisterBenchmark("BM_Memset", BM_Memset)->Apply(sizes);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

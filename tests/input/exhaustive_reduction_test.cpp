@@ -1,0 +1,60 @@
+// The vector reduction of every value a generator's rand() can return,
+// 0 to 2^31 - 1, against temperatureOf, in every width this CPU runs, each
+// as its own unit compiles it: opt-in (label exhaustive), as it takes
+// seconds, not milliseconds. glibc's steps reduce r >> 1, so this covers
+// every 32-bit r too.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "input/laneSteps.h"
+#include "input/randLanes.h"
+#include "input/temperatureRange.h"
+
+namespace {
+
+using Reduction = void (*)(const std::uint32_t*, std::int32_t*, std::int64_t);
+
+struct Width {
+  int lanes;
+  Reduction reduce;
+};
+
+std::vector<Width> widthsHere() {
+  std::vector<Width> out;
+#if defined(SPANS_RAND_LANES16)
+  if (randLanesWidest() >= 16) out.push_back({16, temperatureLanes16});
+#endif
+#if defined(SPANS_RAND_LANES8)
+  if (randLanesWidest() >= 8) out.push_back({8, temperatureLanes8});
+#endif
+#if defined(SPANS_RAND_VECTOR_STEPS)
+  out.push_back({4, temperatureLanes4});
+#endif
+  return out;
+}
+
+TEST(ReduceLanes, GivesTemperatureOfForEveryValueRandCanReturn) {
+  if (widthsHere().empty()) GTEST_SKIP() << "this build has no vector reduction";
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  std::vector<std::uint32_t> x(kBlock);
+  std::vector<std::int32_t> got(kBlock);
+  for (const Width& width : widthsHere()) {
+    std::uint64_t mismatches = 0;
+    for (std::uint64_t base = 0; base < (std::uint64_t{1} << 31); base += kBlock) {
+      for (std::size_t i = 0; i < kBlock; ++i) x[i] = static_cast<std::uint32_t>(base + i);
+      width.reduce(x.data(), got.data(), static_cast<std::int64_t>(kBlock));
+      for (std::size_t i = 0; i < kBlock; ++i) {
+        if (got[i] != temperatureOf(static_cast<int>(x[i])) && ++mismatches <= 5) {
+          ADD_FAILURE() << width.lanes << " lanes: value " << x[i] << " gives " << got[i];
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0u) << width.lanes << " lanes";
+  }
+}
+
+}  // namespace

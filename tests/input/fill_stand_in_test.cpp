@@ -1,0 +1,91 @@
+// The fill against rand() and srand() pairs of this program's own
+// (stand_in_rand.cpp): each C library generator the fill knows, on every
+// platform that lets a program define the two, and the near ones it must
+// refuse.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "input/fillRandom.h"
+#include "input/temperatureRange.h"
+#include "stand_in_generators.h"
+
+// Failure messages name the generator rather than dump its bytes.
+void PrintTo(const standInCase& c, std::ostream* out) { *out << c.name; }
+
+namespace {
+
+using Values = std::vector<std::int32_t>;
+
+// Seeds where the generators part (0, the multiples of 2^31 - 1 and their
+// neighbours, the top of the range), then ordinary ones.
+constexpr unsigned kSeeds[] = {0u,          1u,          2147483646u, 2147483647u, 2147483648u,
+                               4294967294u, 4294967295u, 12345u,      20261221u};
+
+// Every length up to 300 (every rest of every width's round), the ends of
+// the rounds once more, and long ones.
+std::vector<std::int32_t> lengths() {
+  std::vector<std::int32_t> out;
+  for (std::int32_t n = 1; n <= 300; ++n) out.push_back(n);
+  for (const std::int32_t n : {1023, 1024, 1025, 4097, 65536, 100003}) out.push_back(n);
+  return out;
+}
+
+// The fills of every length one after another from `seed`, each followed
+// by one rand() call, by `path`, and whether every fill was the path's own.
+struct Draw {
+  Values values;
+  bool own = true;
+};
+
+Draw drawAll(fillPath path, unsigned seed) {
+  std::srand(seed);
+  Draw draw;
+  for (const std::int32_t n : lengths()) {
+    const std::size_t at = draw.values.size();
+    draw.values.resize(at + static_cast<std::size_t>(n));
+    draw.own = fillOf(path)(draw.values.data() + at, n) && draw.own;
+    draw.values.push_back(std::rand());
+  }
+  return draw;
+}
+
+class StandIn : public testing::TestWithParam<standInCase> {
+ protected:
+  void SetUp() override { useStandIn(GetParam().generator); }
+};
+
+TEST_P(StandIn, IsRecognisedAsItsOwnModelOrRefused) {
+  EXPECT_EQ(fillPathName(recogniseFillPath()), std::string(fillPathName(GetParam().expected)));
+}
+
+TEST_P(StandIn, IsRefusedByEveryOtherModel) {
+  for (const fillPath model : {fillPath::glibc, fillPath::microsoft, fillPath::parkMillerDarwin,
+                               fillPath::parkMillerFreeBsd}) {
+    if (model == GetParam().expected) continue;
+    EXPECT_FALSE(fillMatchesRand(fillOf(model))) << fillPathName(model);
+  }
+}
+
+// By the path the check chose: a model's own generator is filled by that
+// model, exact, and a near one by calls, never with other values.
+TEST_P(StandIn, FillsWhatRandWouldAndLeavesRandWhereItWould) {
+  const fillPath path = recogniseFillPath();
+  for (const unsigned seed : kSeeds) {
+    const Draw got = drawAll(path, seed);
+    EXPECT_TRUE(got.own) << "seed " << seed << ": a fill fell back to calls";
+    ASSERT_EQ(got.values, drawAll(fillPath::perCall, seed).values) << "seed " << seed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generators, StandIn,
+                         testing::ValuesIn(standInCases(), standInCases() + standInCaseCount()),
+                         byCaseName());
+
+}  // namespace

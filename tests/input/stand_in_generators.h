@@ -1,0 +1,20 @@
+#pragma once
+
+#include "input/fillRandom.h"
+#include "stand_in_rand.h"
+
+// The generators the stand-in tests and the fill's benchmark put behind
+// rand(), written as the C libraries write them and independently of the
+// fill's own models, each with the path the fill's check must choose for
+// it: a model's own generator that model's, one a detail away from a model
+// perCall.
+struct standInCase {
+  const char* name;
+  standIn generator;
+  fillPath expected;
+};
+
+// The C libraries' generators, then the near ones. On glibc the first is
+// glibc's own, through random() and srandom().
+const standInCase* standInCases();
+int standInCaseCount();

@@ -1,0 +1,23 @@
+#include "stand_in_rand.h"
+
+// No C library header here: its declarations of rand and srand would clash
+// with these definitions.
+
+namespace {
+
+const standIn* current = nullptr;
+std::uint32_t currentState = 1;
+
+}  // namespace
+
+void useStandIn(const standIn& generator) {
+  current = &generator;
+  generator.seed(currentState, 1u);
+}
+
+// Before a test picks a generator, rand() gives 0 and srand() does nothing.
+extern "C" int rand(void) { return current != nullptr ? current->next(currentState) : 0; }
+
+extern "C" void srand(unsigned seed) {
+  if (current != nullptr) current->seed(currentState, seed);
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "case_name.h"
+#include "input/microsoftRand.h"
+#include "input/parkMillerRand.h"
+#include "input/randLanes.h"
+#include "input/stateSteps.h"
+#include "input/temperatureRange.h"
+
+namespace {
+
+using Values = std::vector<std::int32_t>;
+
+// Each generator written out once more, independently of the models: the
+// state after one call, and the value that call returns.
+struct Reference {
+  std::uint32_t (*next)(std::uint32_t);
+  int (*value)(std::uint32_t);
+};
+
+std::uint32_t microsoftByHand(std::uint32_t s) { return s * 214013u + 2531011u; }
+int microsoftValue(std::uint32_t s) { return static_cast<int>(s >> 16 & 32767u); }
+std::uint32_t parkMillerByHand(std::uint32_t x) {
+  return static_cast<std::uint32_t>(x * std::uint64_t{16807} % 2147483647u);
+}
+int darwinValue(std::uint32_t x) { return static_cast<int>(x); }
+int freeBsdValue(std::uint32_t x) { return static_cast<int>(x) - 1; }
+
+struct StepCase {
+  std::string name;
+  stateStep step;
+  Reference reference;
+  std::vector<std::uint32_t> starts;  // states the generator can hold after a call
+};
+
+std::vector<StepCase> stepCases() {
+  std::mt19937 generator(5);
+  const auto random31 = [&generator] {
+    return static_cast<std::uint32_t>(generator() % 2147483646u) + 1u;
+  };
+  const std::vector<std::uint32_t> microsoftStarts = {0u, 0xFFFFFFFFu, 0x80000000u,
+                                                      static_cast<std::uint32_t>(generator())};
+  // x from 1 to 2^31 - 2: both ends, Darwin's stand-in for 0, one at random.
+  const std::vector<std::uint32_t> parkMillerStarts = {1u, 2147483646u, 123459876u, random31()};
+  std::vector<StepCase> out;
+  const auto add = [&out](const char* model, stateStepList list, Reference reference,
+                          const std::vector<std::uint32_t>& starts) {
+    for (int i = 0; i < list.count; ++i) {
+      out.push_back({std::string(model) + list.steps[i].name, list.steps[i], reference, starts});
+    }
+  };
+  add("Microsoft", microsoftSteps(), {microsoftByHand, microsoftValue}, microsoftStarts);
+  add("ParkMillerDarwin", parkMillerSteps(parkMillerForm::darwin), {parkMillerByHand, darwinValue},
+      parkMillerStarts);
+  add("ParkMillerFreeBsd", parkMillerSteps(parkMillerForm::freeBsd),
+      {parkMillerByHand, freeBsdValue}, parkMillerStarts);
+  return out;
+}
+
+// Every length up to 300, past several rounds of the widest step (four
+// registers of 16 lanes) with every rest, and long ones.
+std::vector<std::int64_t> lengths() {
+  std::vector<std::int64_t> out;
+  for (std::int64_t n = 1; n <= 300; ++n) out.push_back(n);
+  for (const std::int64_t n : {4095, 4096, 4097, 100003}) out.push_back(n);
+  return out;
+}
+
+// Failure messages name the step rather than dump its bytes.
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
+class StateStep : public testing::TestWithParam<StepCase> {};
+
+TEST_P(StateStep, FollowsTheGeneratorAndLeavesTheStateAfterTheLastCall) {
+  const Reference& reference = GetParam().reference;
+  for (const std::uint32_t start : GetParam().starts) {
+    for (const std::int64_t n : lengths()) {
+      Values expected;
+      std::uint32_t s = start;
+      for (std::int64_t i = 0; i < n; ++i) {
+        s = reference.next(s);
+        expected.push_back(temperatureOf(reference.value(s)));
+      }
+      std::uint32_t state = start;
+      Values got(static_cast<std::size_t>(n));
+      GetParam().step.advance(state, got.data(), n);
+      ASSERT_EQ(got, expected) << "start " << start << ", n " << n;
+      ASSERT_EQ(state, s) << "start " << start << ", n " << n;
+    }
+  }
+}
+
+TEST_P(StateStep, DoesNothingForNonPositiveCounts) {
+  for (const std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, INT64_MIN}) {
+    std::uint32_t state = GetParam().starts.back();
+    Values out(4, -9);
+    GetParam().step.advance(state, out.data(), n);
+    EXPECT_EQ(out, Values(4, -9));
+    EXPECT_EQ(state, GetParam().starts.back());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(InThisBuild, StateStep, testing::ValuesIn(stepCases()), byCaseName());
+
+TEST(StateSteps, EachModelHasEveryWidthOfTheBuildWidestFirstAndThePlainLoopLast) {
+  for (const stateStepList list : {microsoftSteps(), parkMillerSteps(parkMillerForm::darwin),
+                                   parkMillerSteps(parkMillerForm::freeBsd)}) {
+    ASSERT_GE(list.count, 1);
+    EXPECT_EQ(list.steps[list.count - 1].lanes, 1);
+    for (int i = 1; i < list.count; ++i) EXPECT_GT(list.steps[i - 1].lanes, list.steps[i].lanes);
+    EXPECT_EQ(list.steps[0].lanes, randLanesWidest());
+  }
+}
+
+// The states after which calls give `outputs`, by the reference.
+std::vector<int> outputsFrom(std::uint32_t first, int count) {
+  std::vector<int> out;
+  std::uint32_t s = first;
+  for (int k = 0; k < count; ++k, s = microsoftByHand(s)) out.push_back(microsoftValue(s));
+  return out;
+}
+
+TEST(MicrosoftStates, ThreeValuesNearlyAlwaysFixTheStateAndMoreAlways) {
+  std::mt19937 generator(17);
+  int fixedByThree = 0;
+  for (int k = 0; k < 200; ++k) {
+    const std::uint32_t first = static_cast<std::uint32_t>(generator());
+    std::uint32_t found[4] = {};
+    const std::vector<int> six = outputsFrom(first, 6);
+    const int byThree = microsoftStates(six.data(), 3, found, 4);
+    ASSERT_GE(byThree, 1);
+    fixedByThree += byThree == 1;
+    ASSERT_EQ(microsoftStates(six.data(), 6, found, 4), 1);
+    EXPECT_EQ(found[0], first & 0x7FFFFFFFu) << "bit 31 is never known, and left clear";
+  }
+  EXPECT_GE(fixedByThree, 195);
+}
+
+TEST(MicrosoftStates, FindsNoneWhereNoSuchGeneratorGivesTheValues) {
+  std::uint32_t found[4] = {};
+  const std::vector<int> values = outputsFrom(0x12345678u, 4);
+  // Another increment's values, and a value above 15 bits.
+  std::vector<int> other;
+  std::uint32_t s = 0x12345678u;
+  for (int k = 0; k < 4; ++k, s = s * 214013u + 2531013u) other.push_back(microsoftValue(s));
+  EXPECT_EQ(microsoftStates(other.data(), 4, found, 4), 0);
+  const int tooWide[] = {40000, values[1], values[2]};
+  EXPECT_EQ(microsoftStates(tooWide, 3, found, 4), 0);
+  const int negative[] = {-1, values[1], values[2]};
+  EXPECT_EQ(microsoftStates(negative, 3, found, 4), 0);
+}
+
+}  // namespace
