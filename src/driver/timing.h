@@ -16,6 +16,13 @@ namespace spans {
 // Cost: one clock reading.
 timespec wallClockNow();
 
+// `nanoseconds` since the epoch as whole seconds and the rest, rounded
+// towards the past: 0 <= tv_nsec < 1000000000 before the epoch too, so -1
+// gives {-1, 999999999}, not {0, -1}. Preconditions: time_t holds every
+// whole second an int64_t of nanoseconds reaches (a 64-bit time_t).
+// Constant time.
+timespec fromNanoseconds(std::int64_t nanoseconds);
+
 }  // namespace spans
 
 // The time from start to end, with at most one nanosecond borrow: for
@@ -25,14 +32,3 @@ timespec deltaT(timespec start, timespec end);
 
 // t in seconds: tv_sec + tv_nsec / 1e9. Constant time.
 double toDouble(timespec t);
-
-namespace spans {
-
-// `nanoseconds` since the epoch as whole seconds and the rest, rounded
-// towards the past: 0 <= tv_nsec < 1000000000 before the epoch too, so -1
-// gives {-1, 999999999}, not {0, -1}. Preconditions: time_t holds every
-// whole second an int64_t of nanoseconds reaches (a 64-bit time_t).
-// Constant time.
-timespec fromNanoseconds(std::int64_t nanoseconds);
-
-}  // namespace spans

@@ -29,6 +29,14 @@ namespace spans {
 // it can be had asks for. Precondition: n >= 0. Constant time.
 std::uint64_t stackBlockBytes(std::int32_t n);
 
+// Ends the process after passing "Overflow\n" to perror, with
+// kStatusStackOverflow.
+[[noreturn]] void stackOverflowExit();
+
+// Ends the process after passing "Underflow\n" to perror, with
+// kStatusStackUnderflow.
+[[noreturn]] void stackUnderflowExit();
+
 }  // namespace spans
 
 // Creates an empty stack (top == -1) of capacity n, its record and its
@@ -43,18 +51,6 @@ std::uint64_t stackBlockBytes(std::int32_t n);
 // Cost: two allocations; the block's pages are only backed as the stack
 // grows into them.
 stackPtr stackInit(std::int32_t n);
-
-namespace spans {
-
-// Ends the process after passing "Overflow\n" to perror, with
-// kStatusStackOverflow.
-[[noreturn]] void stackOverflowExit();
-
-// Ends the process after passing "Underflow\n" to perror, with
-// kStatusStackUnderflow.
-[[noreturn]] void stackUnderflowExit();
-
-}  // namespace spans
 
 // Places r on top. On a full stack (top == n - 1) ends the process through
 // stackOverflowExit, leaving the stack as it was. Constant time.
