@@ -51,8 +51,8 @@ void recordFailure(const std::string& what, std::int64_t n, const std::string& w
 // they cannot be had, null ones, and the benchmark is counted as failed and
 // labelled with the refusal, its loop run empty (the library insists on
 // the loop).
-spanArrays arraysFor(benchmark::State& state, std::int32_t n) {
-  const arraysOrRefusal memory = allocateArrays(n, {});
+spans::spanArrays arraysFor(benchmark::State& state, std::int32_t n) {
+  const spans::arraysOrRefusal memory = spans::allocateArrays(n, {});
   if (memory.arrays.arr == nullptr) {
     recordFailure("the arrays", n, memory.refusal);
     state.SetLabel("REFUSED: " + memory.refusal);
@@ -124,7 +124,7 @@ Pass otherPass(Pass pass) {
 void BM_Pass(benchmark::State& state, const std::string& name, Pass pass, Shape shape) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const std::int32_t copies = copiesFor(n);
-  const spanArrays arrays = arraysFor(state, n * copies);
+  const spans::spanArrays arrays = arraysFor(state, n * copies);
   if (arrays.arr == nullptr) return;
   makeInput(shape, arrays.arr, n, copies);
   std::int32_t copy = 0;
@@ -149,7 +149,7 @@ void BM_Pass(benchmark::State& state, const std::string& name, Pass pass, Shape 
     state.SetLabel("DISAGREE");
   }
   reportPerElement(state, n);
-  releaseArrays(arrays);
+  spans::releaseArrays(arrays);
 }
 
 // The reference the fill is measured against: one rand() call per element,
@@ -163,7 +163,7 @@ using Fill = void (*)(std::int32_t*, std::int32_t);
 // One indirect call per whole fill.
 void BM_Fill(benchmark::State& state, Fill fill) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const spanArrays arrays = arraysFor(state, n);
+  const spans::spanArrays arrays = arraysFor(state, n);
   if (arrays.arr == nullptr) return;
   for (auto _ : state) {
     fill(arrays.arr, n);
@@ -171,7 +171,7 @@ void BM_Fill(benchmark::State& state, Fill fill) {
     benchmark::ClobberMemory();
   }
   reportPerElement(state, n);
-  releaseArrays(arrays);
+  spans::releaseArrays(arrays);
 }
 
 // One of the generator's steps alone, continuing one sequence from an
@@ -179,7 +179,7 @@ void BM_Fill(benchmark::State& state, Fill fill) {
 // state, and how the steps of different widths compare in one build.
 void BM_RandStep(benchmark::State& state, randAdvance advance) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const spanArrays arrays = arraysFor(state, n);
+  const spans::spanArrays arrays = arraysFor(state, n);
   if (arrays.arr == nullptr) return;
   randHistory history{};
   for (int j = 0; j < kRandLag; ++j) history.r[j] = 0x9E3779B9u * static_cast<std::uint32_t>(j + 1);
@@ -189,7 +189,7 @@ void BM_RandStep(benchmark::State& state, randAdvance advance) {
     benchmark::ClobberMemory();
   }
   reportPerElement(state, n);
-  releaseArrays(arrays);
+  spans::releaseArrays(arrays);
 }
 
 // One step of another C library's generator alone (stateSteps.h), from an
@@ -214,17 +214,17 @@ void BM_StateStep(benchmark::State& state, stateAdvance advance) {
 // same bytes with the C library's memset.
 void BM_Memset(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const spanArrays arrays = arraysFor(state, n);
+  const spans::spanArrays arrays = arraysFor(state, n);
   if (arrays.arr == nullptr) return;
   for (auto _ : state) {
-    std::memset(arrays.arr, 0x5A, static_cast<std::size_t>(elementBytes(n)));
+    std::memset(arrays.arr, 0x5A, static_cast<std::size_t>(spans::elementBytes(n)));
     benchmark::DoNotOptimize(arrays.arr);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(elementBytes(n)));
+                          static_cast<std::int64_t>(spans::elementBytes(n)));
   reportPerElement(state, n);
-  releaseArrays(arrays);
+  spans::releaseArrays(arrays);
 }
 
 // The run's self-check, outside every figure: the checksum after the stack
@@ -235,22 +235,22 @@ void BM_Memset(benchmark::State& state) {
 using Sweep = std::uint64_t (*)(std::int32_t*, std::int32_t, unsigned);
 
 std::uint64_t readOnly(std::int32_t* values, std::int32_t n, unsigned workers) {
-  return checksum(values, n, workers);
+  return spans::checksum(values, n, workers);
 }
 
 void BM_Checksum(benchmark::State& state, Sweep sweep, unsigned workers) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  const spanArrays arrays = arraysFor(state, n);
+  const spans::spanArrays arrays = arraysFor(state, n);
   if (arrays.arr == nullptr) return;
   for (auto _ : state) {
     benchmark::DoNotOptimize(sweep(arrays.result, n, workers));
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(elementBytes(n)));
+                          static_cast<std::int64_t>(spans::elementBytes(n)));
   reportPerElement(state, n);
   state.counters["workers"] = workers;
-  releaseArrays(arrays);
+  spans::releaseArrays(arrays);
 }
 
 void linearSizes(benchmark::internal::Benchmark* b) {
@@ -324,9 +324,10 @@ void registerBenchmarks() {
   }
   benchmark::RegisterBenchmark("BM_Memset", BM_Memset)->Apply(memsetSizes);
   const std::pair<const char*, unsigned> workerCounts[] = {{"OneWorker", 1u},
-                                                           {"AllWorkers", commitWorkers()}};
-  for (const auto& [sweepName, sweep] : {std::pair<const char*, Sweep>{"Read", readOnly},
-                                         {"ReadAndMarkUnwritten", checksumAndMarkUnwritten}}) {
+                                                           {"AllWorkers", spans::commitWorkers()}};
+  for (const auto& [sweepName, sweep] :
+       {std::pair<const char*, Sweep>{"Read", readOnly},
+        {"ReadAndMarkUnwritten", spans::checksumAndMarkUnwritten}}) {
     for (const auto& [workersName, workers] : workerCounts) {
       const std::string name = std::string("BM_Checksum/") + sweepName + "_" + workersName;
       benchmark::RegisterBenchmark(name.c_str(), BM_Checksum, sweep, workers)->Apply(sweepSizes);

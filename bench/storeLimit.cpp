@@ -18,27 +18,27 @@
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::atoi(argv[1]) : 3;
-  const std::uint64_t wanted = elementBytes(kElementCount);
-  if (!blockAddressable(wanted)) {
+  const std::uint64_t wanted = spans::elementBytes(spans::kElementCount);
+  if (!spans::blockAddressable(wanted)) {
     std::fprintf(stderr,
                  "store-limit: cannot allocate %llu bytes, more than a %d-bit address "
                  "space holds\n",
-                 static_cast<unsigned long long>(wanted), kAddressBits);
+                 static_cast<unsigned long long>(wanted), spans::kAddressBits);
     return 1;
   }
   const auto bytes = static_cast<std::size_t>(wanted);
-  void* const block = allocateBlock(bytes);
+  void* const block = spans::allocateBlock(bytes);
   if (block == nullptr) {
     std::fprintf(stderr, "store-limit: cannot allocate %zu bytes\n", bytes);
     return 1;
   }
-  commitBlock(block, bytes, commitWorkers());
+  spans::commitBlock(block, bytes, spans::commitWorkers());
   for (int r = 0; r < repeats; ++r) {
-    const timespec start = wallClockNow();
+    const timespec start = spans::wallClockNow();
     std::memset(block, 0x5A + r, bytes);
-    const timespec end = wallClockNow();
+    const timespec end = spans::wallClockNow();
     std::printf("memset of %zu bytes: %.6fs\n", bytes, toDouble(deltaT(start, end)));
   }
-  releaseBlock(block);
+  spans::releaseBlock(block);
   return 0;
 }

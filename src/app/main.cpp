@@ -5,7 +5,8 @@
 #include "limits/machineLimits.h"
 
 int main() {
-  const runOutcome outcome = runBenchmark(kElementCount, stdout, spans::machineMemoryLimits());
+  const spans::runOutcome outcome =
+      spans::runBenchmark(spans::kElementCount, stdout, spans::machineMemoryLimits());
   // outcome.arrays stay allocated: see releaseArrays.
-  return finishRun(outcome, stderr);
+  return spans::finishRun(outcome, stderr);
 }

@@ -6,6 +6,8 @@
 
 #include "limits/memoryLimit.h"
 
+namespace spans {
+
 // The run's two arrays of n 32-bit integers: the temperatures and the span
 // counts computed from them.
 struct spanArrays {
@@ -36,9 +38,11 @@ struct arraysOrRefusal {
 // <bytes> bytes" for the temperature array, the result array or the stack
 // block. Cost: the page faults and zeroing of both arrays, shared among the
 // workers.
-arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<spans::memoryLimit>& limits);
+arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& limits);
 
 // Releases both arrays; null ones are fine. The program never calls this:
 // its arrays live until the process ends, whose exit returns the memory
 // anyway. Tests and benchmarks, which make many, do.
 void releaseArrays(spanArrays arrays);
+
+}  // namespace spans

@@ -6,8 +6,10 @@
 #include "input/fillRandom.h"
 #include "input/seed.h"
 
-runOutcome runBenchmark(std::int32_t n, std::FILE* out,
-                        const std::vector<spans::memoryLimit>& limits, spanPasses passes) {
+namespace spans {
+
+runOutcome runBenchmark(std::int32_t n, std::FILE* out, const std::vector<memoryLimit>& limits,
+                        spanPasses passes) {
   // The self-test first: on a C library whose rand() is not the setstate
   // generator it seeds rand() itself, which must not replace the run's seed.
   (void)chosenFillPath();
@@ -18,3 +20,5 @@ runOutcome runBenchmark(std::int32_t n, std::FILE* out,
   }
   return runPhases(memory.arrays, out, passes);
 }
+
+}  // namespace spans

@@ -8,6 +8,8 @@
 #include "driver/phases.h"
 #include "limits/memoryLimit.h"
 
+namespace spans {
+
 // The run's element count: the largest 32-bit signed integer.
 inline constexpr std::int32_t kElementCount = 2147483647;
 
@@ -20,6 +22,7 @@ inline constexpr std::int32_t kElementCount = 2147483647;
 // printed, or what runPhases returns, whose arrays stay allocated
 // (releaseArrays).
 // Precondition: n >= 0. Cost: as allocateArrays and runPhases.
-runOutcome runBenchmark(std::int32_t n, std::FILE* out,
-                        const std::vector<spans::memoryLimit>& limits,
+runOutcome runBenchmark(std::int32_t n, std::FILE* out, const std::vector<memoryLimit>& limits,
                         spanPasses passes = kProgramPasses);
+
+}  // namespace spans

@@ -7,6 +7,8 @@
 
 #include "memory/parallelChunks.h"
 
+namespace spans {
+
 namespace {
 
 // Unsigned arithmetic: wrapping is the point, and signed overflow would be
@@ -61,3 +63,5 @@ std::uint64_t checksumAndMarkUnwritten(std::int32_t* values, std::int32_t n, uns
     return readAndMarkSum(values, begin, end);
   });
 }
+
+}  // namespace spans

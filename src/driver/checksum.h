@@ -4,6 +4,8 @@
 
 #include "memory/commit.h"
 
+namespace spans {
+
 // sum of (i + 1) * values[i] over i in [0, n), modulo 2^64, each value taken
 // as its signed 64-bit self. Changing any one element changes the sum (the
 // change is (i + 1) * delta, nonzero and below 2^63 in magnitude), and so
@@ -32,3 +34,5 @@ static_assert(kUnwritten < 0, "a span count is never negative, so no pass writes
 // Cost: one vectorisable read and write of the array, bound by memory
 // bandwidth, shared as checksum's.
 std::uint64_t checksumAndMarkUnwritten(std::int32_t* values, std::int32_t n, unsigned workers);
+
+}  // namespace spans

@@ -3,6 +3,8 @@
 #include "messages/exitStatuses.h"
 #include "messages/messagePrefix.h"
 
+namespace spans {
+
 int exitStatus(runEnd end) {
   // No default: a way to end a run that has no case here is a -Wswitch
   // warning, an error under SPANS_WERROR.
@@ -24,3 +26,5 @@ int finishRun(const runOutcome& outcome, std::FILE* err) {
   }
   return exitStatus(outcome.end);
 }
+
+}  // namespace spans

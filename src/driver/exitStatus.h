@@ -4,6 +4,8 @@
 
 #include "driver/outcome.h"
 
+namespace spans {
+
 // The status `main` returns for a run that ended as `end`: kStatusNormalRun
 // for a normal run, another for each failure (one case per end, in
 // exitStatus.cpp), all from messages/exitStatuses.h, which also holds the
@@ -14,3 +16,5 @@ int exitStatus(runEnd end);
 // "temperature-spans: <line>\n", and returns exitStatus(outcome.end) for
 // `main` to return. Cost: at most one formatted write.
 int finishRun(const runOutcome& outcome, std::FILE* err);
+
+}  // namespace spans

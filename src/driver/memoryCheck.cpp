@@ -6,6 +6,8 @@
 #include "passes/temperature.h"
 #include "stack/stackF.h"
 
+namespace spans {
+
 namespace {
 
 const char kArraysLead[] = "cannot allocate the temperature and result arrays: ";
@@ -25,9 +27,9 @@ std::string addressSpaceRefusal(std::uint64_t needed) {
          beyondAddressSpace(kAddressBits);
 }
 
-std::optional<spans::memoryLimit> memoryShortfall(std::uint64_t needed,
-                                                  const std::vector<spans::memoryLimit>& limits) {
-  for (const spans::memoryLimit& limit : limits) {
+std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
+                                           const std::vector<memoryLimit>& limits) {
+  for (const memoryLimit& limit : limits) {
     if (limit.room < needed) {
       return limit;
     }
@@ -35,7 +37,9 @@ std::optional<spans::memoryLimit> memoryShortfall(std::uint64_t needed,
   return std::nullopt;
 }
 
-std::string memoryRefusal(std::uint64_t needed, const spans::memoryLimit& shortfall) {
+std::string memoryRefusal(std::uint64_t needed, const memoryLimit& shortfall) {
   return kArraysLead + std::to_string(needed) + " bytes needed, " + std::to_string(shortfall.room) +
          " available (" + shortfall.source + ")";
 }
+
+}  // namespace spans

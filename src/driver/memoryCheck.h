@@ -7,6 +7,8 @@
 
 #include "limits/memoryLimit.h"
 
+namespace spans {
+
 // What the run needs beyond its two arrays: the pages the stack pass
 // reaches (on input from 1 to 120 every 120 stays on the stack, so about
 // n / 120 entries: ~72 MB at full size) and the process itself (code,
@@ -36,10 +38,12 @@ std::string addressSpaceRefusal(std::uint64_t needed);
 // exactly `needed` fits. Nothing when every limit leaves room, or when
 // there are none (nothing readable: the allocation itself then decides).
 // Pure; linear in the number of limits.
-std::optional<spans::memoryLimit> memoryShortfall(std::uint64_t needed,
-                                                  const std::vector<spans::memoryLimit>& limits);
+std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
+                                           const std::vector<memoryLimit>& limits);
 
 // The refusal, one line without the program's prefix or a newline:
 //   "cannot allocate the temperature and result arrays: <needed> bytes
 //    needed, <room> available (<which limit>)"
-std::string memoryRefusal(std::uint64_t needed, const spans::memoryLimit& shortfall);
+std::string memoryRefusal(std::uint64_t needed, const memoryLimit& shortfall);
+
+}  // namespace spans

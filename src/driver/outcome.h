@@ -4,6 +4,8 @@
 
 #include "driver/arrays.h"
 
+namespace spans {
+
 // How a run ended. exitStatus.h gives each its status.
 enum class runEnd {
   passesAgree,     // three lines, both passes gave the same result array
@@ -19,3 +21,5 @@ struct runOutcome {
                       // empty for passesAgree
   spanArrays arrays;  // the run's arrays, still held; null when refused
 };
+
+}  // namespace spans

@@ -11,6 +11,8 @@
 #include "input/fillRandom.h"
 #include "memory/commit.h"
 
+namespace spans {
+
 namespace {
 
 // Nothing but the phase runs between the two clock readings; the report
@@ -62,3 +64,5 @@ runOutcome runPhases(spanArrays arrays, std::FILE* out, spanPasses passes) {
   }
   return {runEnd::passesAgree, "", arrays};
 }
+
+}  // namespace spans

@@ -7,6 +7,8 @@
 #include "driver/outcome.h"
 #include "passes/temperature.h"
 
+namespace spans {
+
 // The two passes the run times against each other. The program always runs
 // the real ones; tests put in wrong ones to see that the run notices.
 using spanPass = void (*)(const std::int32_t* arr, std::int32_t n, std::int32_t* result);
@@ -35,3 +37,5 @@ inline constexpr spanPasses kProgramPasses{temperatureUnoptimized, temperatureOp
 // Cost: the input, both passes, and outside the measurements one read and
 // write of result and one read, each shared among the workers.
 runOutcome runPhases(spanArrays arrays, std::FILE* out, spanPasses passes = kProgramPasses);
+
+}  // namespace spans

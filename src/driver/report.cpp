@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace spans {
+
 int reportPhase(std::FILE* out, const char* format, double seconds) {
   errno = 0;
   // The stream's error flag too: on a stream without a buffer yet, the
@@ -12,3 +14,5 @@ int reportPhase(std::FILE* out, const char* format, double seconds) {
   }
   return errno != 0 ? errno : EIO;
 }
+
+}  // namespace spans

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace spans {
+
 // Writes one report line, `format` filled with `seconds`, to out and
 // flushes it, so each line is visible as its phase ends, even through a
 // pipe. Returns 0 when the line reached out (the write, the flush and the
@@ -10,3 +12,5 @@
 // /dev/full, a closed terminal. A closed pipe raises SIGPIPE first, as for
 // any Unix filter. Cost: one formatted write and one flush.
 int reportPhase(std::FILE* out, const char* format, double seconds);
+
+}  // namespace spans

@@ -1,5 +1,6 @@
 #include "driver/timing.h"
 
+namespace spans {
 namespace {
 
 // A long, as timespec::tv_nsec is; it fits in 32 bits.
@@ -21,18 +22,20 @@ timespec fromNanoseconds(std::int64_t nanoseconds) {
   return t;
 }
 
+}  // namespace spans
+
 timespec deltaT(timespec start, timespec end) {
   timespec elapsed{};
   elapsed.tv_sec = end.tv_sec - start.tv_sec;
   elapsed.tv_nsec = end.tv_nsec - start.tv_nsec;
   if (elapsed.tv_nsec < 0) {
     --elapsed.tv_sec;
-    elapsed.tv_nsec += kNanosecondsPerSecond;
+    elapsed.tv_nsec += spans::kNanosecondsPerSecond;
   }
   return elapsed;
 }
 
 double toDouble(timespec t) {
   return static_cast<double>(t.tv_sec) +
-         static_cast<double>(t.tv_nsec) / static_cast<double>(kNanosecondsPerSecond);
+         static_cast<double>(t.tv_nsec) / static_cast<double>(spans::kNanosecondsPerSecond);
 }

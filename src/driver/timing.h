@@ -5,6 +5,8 @@
 // need declare only std::timespec, which MinGW's C++ library lacks.
 #include <time.h>
 
+namespace spans {
+
 // Wall-clock time: timespec_get with TIME_UTC where the C library has it
 // (wallClock_timespec.cpp), the same calendar clock through
 // std::chrono::system_clock where it has not (wallClock_chrono.cpp: the
@@ -14,6 +16,15 @@
 // Cost: one clock reading.
 timespec wallClockNow();
 
+// `nanoseconds` since the epoch as whole seconds and the rest, rounded
+// towards the past: 0 <= tv_nsec < 1000000000 before the epoch too, so -1
+// gives {-1, 999999999}, not {0, -1}. Preconditions: time_t holds every
+// whole second an int64_t of nanoseconds reaches (a 64-bit time_t).
+// Constant time.
+timespec fromNanoseconds(std::int64_t nanoseconds);
+
+}  // namespace spans
+
 // The time from start to end, with at most one nanosecond borrow: for
 // normalised arguments the result has 0 <= tv_nsec < 1000000000, and a
 // negative tv_sec when end lies before start. Constant time.
@@ -21,10 +32,3 @@ timespec deltaT(timespec start, timespec end);
 
 // t in seconds: tv_sec + tv_nsec / 1e9. Constant time.
 double toDouble(timespec t);
-
-// `nanoseconds` since the epoch as whole seconds and the rest, rounded
-// towards the past: 0 <= tv_nsec < 1000000000 before the epoch too, so -1
-// gives {-1, 999999999}, not {0, -1}. Preconditions: time_t holds every
-// whole second an int64_t of nanoseconds reaches (a 64-bit time_t).
-// Constant time.
-timespec fromNanoseconds(std::int64_t nanoseconds);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace spans {
+
 // What this process's addresses can span, for byte counts kept in 64 bits
 // (elementBytes). On a 64-bit host every block the program makes fits; on a
 // 32-bit one the full-size arrays do not, and converting their count to
@@ -32,3 +34,5 @@ constexpr bool blockAddressable(std::uint64_t bytes) { return bytes <= kMaxBlock
 constexpr bool addressSpaceHolds(std::uint64_t bytes) {
   return bytes <= static_cast<std::uint64_t>(SIZE_MAX);
 }
+
+}  // namespace spans

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace spans {
+
 // Heap blocks for the multi-gigabyte arrays and the stack. A block of 4 KiB
 // pages costs one page fault and one TLB entry per page; on an 8 GiB array
 // that is two million faults, so large blocks ask for transparent huge pages
@@ -40,3 +42,5 @@ inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 // kHugePageBytes and advises huge pages for them in this build: on Linux
 // unless built with SPANS_HUGE_PAGES=OFF, nowhere else.
 extern const bool kHugePageBlocks;
+
+}  // namespace spans

@@ -5,6 +5,8 @@
 
 #include "memory/bigBlock.h"
 
+namespace spans {
+
 // MADV_HUGEPAGE is Linux's transparent huge pages; the BSDs and macOS give
 // an unprivileged process no such advice, and their blocks stay plain.
 #if defined(MADV_HUGEPAGE) && !defined(SPANS_NO_HUGE_PAGES)
@@ -36,3 +38,5 @@ void* allocateBlock(std::size_t bytes) {
 }
 
 void releaseBlock(void* block) { std::free(block); }
+
+}  // namespace spans

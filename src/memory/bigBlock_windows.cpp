@@ -2,6 +2,8 @@
 
 #include "memory/bigBlock.h"
 
+namespace spans {
+
 // Large pages on Windows need the SeLockMemoryPrivilege, which an ordinary
 // user does not hold: every block is made of ordinary pages.
 const bool kHugePageBlocks = false;
@@ -18,3 +20,5 @@ void releaseBlock(void* block) {
     (void)VirtualFree(block, 0, MEM_RELEASE);
   }
 }
+
+}  // namespace spans

@@ -7,6 +7,8 @@
 #include "memory/pageBytes.h"
 #include "memory/parallelChunks.h"
 
+namespace spans {
+
 namespace {
 
 // Writes the first byte of [begin, begin + bytes) and the first byte of
@@ -47,3 +49,5 @@ void commitBlock(void* block, std::size_t bytes, unsigned workers, std::size_t c
 unsigned commitWorkersFor(unsigned cores) { return std::clamp(cores, 1u, kMaxCommitWorkers); }
 
 unsigned commitWorkers() { return commitWorkersFor(std::thread::hardware_concurrency()); }
+
+}  // namespace spans

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace spans {
+
 // Beyond a few threads the zeroing is bound by memory bandwidth, not cores.
 // The one home of the workers' cap and chunk size: the self-check's sweeps
 // (driver/checksum.h) take both from here.
@@ -36,3 +38,5 @@ unsigned commitWorkersFor(unsigned cores);
 
 // commitWorkersFor(std::thread::hardware_concurrency()): this machine's.
 unsigned commitWorkers();
+
+}  // namespace spans

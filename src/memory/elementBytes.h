@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace spans {
+
 // Bytes taken by n 32-bit elements, counted in 64 bits on every host: the
 // run's n is 2^31 - 1, whose 8589934588 bytes a 32-bit size_t would wrap to
 // 4294967292. Every block of elements (both arrays, the stack, the memory
@@ -11,3 +13,5 @@
 constexpr std::uint64_t elementBytes(std::int32_t n) {
   return static_cast<std::uint64_t>(n) * sizeof(std::int32_t);
 }
+
+}  // namespace spans

@@ -2,8 +2,12 @@
 
 #include "memory/pageBytes.h"
 
+namespace spans {
+
 std::size_t pageBytes() {
   SYSTEM_INFO info{};
   GetSystemInfo(&info);
   return info.dwPageSize > 0 ? static_cast<std::size_t>(info.dwPageSize) : 4096;
 }
+
+}  // namespace spans

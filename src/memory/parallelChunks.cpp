@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+namespace spans {
+
 void forEachChunk(std::size_t chunks, unsigned workers,
                   const std::function<void(std::size_t)>& work) {
   // Chunks from one counter rather than fixed slices: on a shared machine
@@ -31,3 +33,5 @@ void forEachChunk(std::size_t chunks, unsigned workers,
   take();
   for (std::thread& t : threads) t.join();
 }
+
+}  // namespace spans

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <functional>
 
+namespace spans {
+
 // Calls work(k) once for every k in [0, chunks). With workers > 1,
 // workers - 1 threads and the calling thread take the next k from one
 // counter in turn until none is left, so a slow core delays only the chunk
@@ -13,3 +15,5 @@
 // start per helper (at most chunks - 1), then the work.
 void forEachChunk(std::size_t chunks, unsigned workers,
                   const std::function<void(std::size_t)>& work);
+
+}  // namespace spans

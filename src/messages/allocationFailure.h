@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace spans {
+
 // "cannot allocate <what>: <bytes> bytes": the line, without the program's
 // prefix (messagePrefix.h), for a block that cannot be had. The stack
 // module, which ends the process itself, and the driver's refusals word it
@@ -19,3 +21,5 @@ inline std::string allocationFailure(const char* what, std::uint64_t bytes) {
 inline std::string beyondAddressSpace(int addressBits) {
   return "more than a " + std::to_string(addressBits) + "-bit address space holds";
 }
+
+}  // namespace spans

@@ -15,11 +15,15 @@
 void temperatureUnoptimized(const std::int32_t* __restrict arr, std::int32_t n,
                             std::int32_t* __restrict result);
 
+namespace spans {
+
 // The capacity of the stack temperatureOptimized makes for n elements: n
 // (0 for n <= 0). Every index is pushed once, so n entries always suffice;
 // half of n would overflow on any non-increasing run longer than n / 2.
 // Constant time.
 constexpr std::int32_t stackPassCapacity(std::int32_t n) { return n > 0 ? n : 0; }
+
+}  // namespace spans
 
 // One forward sweep over a stack of the indices that can still stop a later
 // walk. Cost: linear, each index pushed once and discarded at most once; one

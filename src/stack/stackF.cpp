@@ -11,6 +11,7 @@
 #include "messages/exitStatuses.h"
 #include "messages/messagePrefix.h"
 
+namespace spans {
 namespace {
 
 // The stack's allocation failure is its own exit, as overflow and underflow
@@ -35,14 +36,6 @@ void* allocateOrExit(std::uint64_t bytes, const char* what) {
 
 std::uint64_t stackBlockBytes(std::int32_t n) { return elementBytes(n); }
 
-stackPtr stackInit(std::int32_t n) {
-  const auto s = static_cast<stackPtr>(allocateOrExit(sizeof(stack), "the stack record"));
-  s->data = static_cast<recPtr>(allocateOrExit(stackBlockBytes(n), "the stack block"));
-  s->n = n;
-  s->top = -1;
-  return s;
-}
-
 void stackOverflowExit() {
   std::perror("Overflow\n");
   std::exit(kStatusStackOverflow);
@@ -51,4 +44,15 @@ void stackOverflowExit() {
 void stackUnderflowExit() {
   std::perror("Underflow\n");
   std::exit(kStatusStackUnderflow);
+}
+
+}  // namespace spans
+
+stackPtr stackInit(std::int32_t n) {
+  const auto s = static_cast<stackPtr>(spans::allocateOrExit(sizeof(stack), "the stack record"));
+  s->data =
+      static_cast<recPtr>(spans::allocateOrExit(spans::stackBlockBytes(n), "the stack block"));
+  s->n = n;
+  s->top = -1;
+  return s;
 }

@@ -22,10 +22,22 @@ struct stack {
 };
 using stackPtr = stack*;
 
+namespace spans {
+
 // Bytes of the element block of a stack of capacity n, in 64 bits: what
 // stackInit allocates, and what a caller that must know beforehand whether
 // it can be had asks for. Precondition: n >= 0. Constant time.
 std::uint64_t stackBlockBytes(std::int32_t n);
+
+// Ends the process after passing "Overflow\n" to perror, with
+// kStatusStackOverflow.
+[[noreturn]] void stackOverflowExit();
+
+// Ends the process after passing "Underflow\n" to perror, with
+// kStatusStackUnderflow.
+[[noreturn]] void stackUnderflowExit();
+
+}  // namespace spans
 
 // Creates an empty stack (top == -1) of capacity n, its record and its
 // block of stackBlockBytes(n) from allocateBlock. Precondition: n >= 0. The
@@ -40,20 +52,12 @@ std::uint64_t stackBlockBytes(std::int32_t n);
 // grows into them.
 stackPtr stackInit(std::int32_t n);
 
-// Ends the process after passing "Overflow\n" to perror, with
-// kStatusStackOverflow.
-[[noreturn]] void stackOverflowExit();
-
-// Ends the process after passing "Underflow\n" to perror, with
-// kStatusStackUnderflow.
-[[noreturn]] void stackUnderflowExit();
-
 // Places r on top. On a full stack (top == n - 1) ends the process through
 // stackOverflowExit, leaving the stack as it was. Constant time.
 inline void push(stackPtr s, rec r) {
   const std::int32_t above = s->top + 1;
   if (above == s->n) {
-    stackOverflowExit();
+    spans::stackOverflowExit();
   }
   // The element goes in before top is raised; storing top last also lets the
   // compiler keep the new top in a register instead of reloading it after
@@ -66,7 +70,7 @@ inline void push(stackPtr s, rec r) {
 // through stackUnderflowExit. Constant time.
 inline rec pop(stackPtr s) {
   if (s->top == -1) {
-    stackUnderflowExit();
+    spans::stackUnderflowExit();
   }
   const rec temp = s->data[s->top];
   --s->top;

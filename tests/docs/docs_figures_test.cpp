@@ -26,8 +26,8 @@
 
 namespace {
 
-const std::uint64_t kNeed = runBytesNeeded(kElementCount);
-const std::uint64_t kArrayBytes = elementBytes(kElementCount);
+const std::uint64_t kNeed = spans::runBytesNeeded(spans::kElementCount);
+const std::uint64_t kArrayBytes = spans::elementBytes(spans::kElementCount);
 
 // A byte count of a gigabyte or more can only be one of the run's: what it
 // needs ("<n> bytes needed" always is), or one array's (each array, the
@@ -72,11 +72,11 @@ TEST(Docs, StateTheElementCount) {
     const std::uint64_t value = figureValue(f.group[1]);
     if (value < 1000000000u || f.took[2]) continue;
     ++counts;
-    EXPECT_EQ(value, std::uint64_t{kElementCount}) << f.where << ": " << f.line;
+    EXPECT_EQ(value, std::uint64_t{spans::kElementCount}) << f.where << ": " << f.line;
   }
   for (const found& f : findAll(docs, "2\\^([0-9]+) ?(−|-) ?1\\b")) {
     ++counts;
-    EXPECT_EQ((std::uint64_t{1} << std::stoi(f.group[1])) - 1, std::uint64_t{kElementCount})
+    EXPECT_EQ((std::uint64_t{1} << std::stoi(f.group[1])) - 1, std::uint64_t{spans::kElementCount})
         << f.where << ": " << f.line;
   }
   EXPECT_GT(counts, 0u) << "no element count found: the pattern no longer finds the figures";
@@ -110,9 +110,9 @@ const SmallFact kSmallFacts[] = {
     {"Range",
      "integers from ([0-9]+) to ([0-9]+)",
      {std::uint64_t{kLowestTemperature}, std::uint64_t{kHighestTemperature}}},
-    {"Margin", "([0-9]+) MiB margin", {kRunMarginBytes >> 20}},
-    {"Chunks", "([0-9]+) MiB chunks", {kCommitChunkBytes >> 20}},
-    {"Workers", "per core[,;]? \\(?at most ([0-9]+)", {kMaxCommitWorkers}},
+    {"Margin", "([0-9]+) MiB margin", {spans::kRunMarginBytes >> 20}},
+    {"Chunks", "([0-9]+) MiB chunks", {spans::kCommitChunkBytes >> 20}},
+    {"Workers", "per core[,;]? \\(?at most ([0-9]+)", {spans::kMaxCommitWorkers}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Facts, DocsSmallFact, testing::ValuesIn(kSmallFacts), byCaseName());
@@ -153,8 +153,9 @@ std::string labelOf(const char* format) {
 // "How to read the output": one row per line, in the program's order.
 TEST(Docs, OutputTableNamesTheProgramsLines) {
   const std::vector<std::vector<std::string>> rows = tableRows(readme(documents()), "Line");
-  const std::vector<std::string> labels = {labelOf(kInputLine), labelOf(kBackwardScanLine),
-                                           labelOf(kStackPassLine)};
+  const std::vector<std::string> labels = {labelOf(spans::kInputLine),
+                                           labelOf(spans::kBackwardScanLine),
+                                           labelOf(spans::kStackPassLine)};
   ASSERT_EQ(rows.size(), labels.size()) << "the README's table of output lines";
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const std::vector<std::string> spans = codeSpans(rows[k][0]);

@@ -113,11 +113,11 @@ struct ending {
   std::string error;
 };
 
-ending finished(const runOutcome& outcome) {
+ending finished(const spans::runOutcome& outcome) {
   std::FILE* const err = std::tmpfile();
   EXPECT_NE(err, nullptr);
   if (err == nullptr) return {-1, ""};
-  const int status = finishRun(outcome, err);
+  const int status = spans::finishRun(outcome, err);
   std::fflush(err);
   ending end{status, flushedText(err)};
   std::fclose(err);
@@ -136,28 +136,30 @@ TEST(Docs, ExitStatusesAreThoseTheProgramEndsWith) {
   ASSERT_NE(out, nullptr);
   {
     HeldArrays held(1000);
-    const ending normal = finished(runPhases(held.arrays, out));
+    const ending normal = finished(spans::runPhases(held.arrays, out));
     expectRowFor(rows, "a normal run", normal.status, normal.error);
     const ending disagree =
-        finished(runPhases(held.arrays, out, {temperatureUnoptimized, stackPassOneOff}));
+        finished(spans::runPhases(held.arrays, out, {temperatureUnoptimized, stackPassOneOff}));
     expectRowFor(rows, "passes that disagree", disagree.status, disagree.error);
     std::FILE* const full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
-    const ending lost = finished(runPhases(held.arrays, full));
+    const ending lost = finished(spans::runPhases(held.arrays, full));
     std::fclose(full);
     expectRowFor(rows, "a lost report", lost.status, lost.error);
   }
-  const runOutcome refusedRun = runBenchmark(1000, out, {{0, "a test's limit"}});
+  const spans::runOutcome refusedRun = spans::runBenchmark(1000, out, {{0, "a test's limit"}});
   const ending refused = finished(refusedRun);
   expectRowFor(rows, "a memory refusal", refused.status, refused.error);
-  const ending unallocated =
-      finished({runEnd::memoryRefused,
-                allocationFailure("the temperature array", elementBytes(kElementCount)),
-                {}});
+  const ending unallocated = finished(
+      {spans::runEnd::memoryRefused,
+       spans::allocationFailure("the temperature array", spans::elementBytes(spans::kElementCount)),
+       {}});
   expectRowFor(rows, "an array that cannot be allocated", unallocated.status, unallocated.error);
   // As a 32-bit host refuses; a 64-bit one never words it so.
-  const ending beyond = finished(
-      {runEnd::memoryRefused, addressSpaceRefusal(runBytesNeeded(kElementCount)), {}});
+  const ending beyond =
+      finished({spans::runEnd::memoryRefused,
+                spans::addressSpaceRefusal(spans::runBytesNeeded(spans::kElementCount)),
+                {}});
   expectRowFor(rows, "a run beyond the address space", beyond.status, beyond.error);
   std::fclose(out);
 
@@ -168,8 +170,9 @@ TEST(Docs, ExitStatusesAreThoseTheProgramEndsWith) {
     int status;
     void (*exit)();
   };
-  const stackExit stackExits[] = {{"a stack overflow", kStatusStackOverflow, stackOverflowExit},
-                                  {"a stack underflow", kStatusStackUnderflow, stackUnderflowExit}};
+  const stackExit stackExits[] = {
+      {"a stack overflow", spans::kStatusStackOverflow, spans::stackOverflowExit},
+      {"a stack underflow", spans::kStatusStackUnderflow, spans::stackUnderflowExit}};
   for (const stackExit& e : stackExits) {
     statusRow* row = nullptr;
     for (statusRow& r : rows) {

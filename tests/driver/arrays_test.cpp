@@ -27,7 +27,7 @@ namespace {
 TEST(AllocateArrays, GivesTwoSeparateWritableArraysOfN) {
   const std::int32_t n = 3000;
   HeldArrays held(n);
-  const spanArrays& arrays = held.arrays;
+  const spans::spanArrays& arrays = held.arrays;
   ASSERT_NE(arrays.arr, nullptr);
   ASSERT_NE(arrays.result, nullptr);
   EXPECT_EQ(arrays.n, n);
@@ -60,7 +60,8 @@ class WithoutHugePages {
   WithoutHugePages& operator=(const WithoutHugePages&) = delete;
   // Why blocks may still get huge pages here, or nullptr.
   const char* unsupported() const {
-    return kHugePageBlocks && !set_ ? "transparent huge pages cannot be turned off here" : nullptr;
+    return spans::kHugePageBlocks && !set_ ? "transparent huge pages cannot be turned off here"
+                                           : nullptr;
   }
 
  private:
@@ -73,7 +74,7 @@ TEST(AllocateArrays, CommitsEveryPageOfBothArrays) {
   if (const char* why = smallPages.unsupported()) GTEST_SKIP() << why;
   // Large enough for fresh, huge-page-aligned blocks that nothing but the
   // commit can have backed.
-  const std::size_t bytes = 5 * kHugePageBytes + 3 * pageBytes() + 8;
+  const std::size_t bytes = 5 * spans::kHugePageBytes + 3 * spans::pageBytes() + 8;
   const auto n = static_cast<std::int32_t>(bytes / sizeof(std::int32_t));
   HeldArrays held(n);
   for (std::int32_t* block : {held.arrays.arr, held.arrays.result}) {
@@ -93,12 +94,13 @@ TEST(AllocateArraysDeathTest, AShortfallIsRefusedBeforeAnythingIsAllocated) {
   EXPECT_EXIT(
       {
         capAddressSpace(std::size_t{64} << 20);
-        const arraysOrRefusal memory = allocateArrays(n, {{4096, "a fake limit"}});
+        const spans::arraysOrRefusal memory = spans::allocateArrays(n, {{4096, "a fake limit"}});
         std::fputs(memory.refusal.c_str(), stderr);
         _exit(memory.arrays.arr == nullptr && memory.arrays.result == nullptr ? 0 : 20);
       },
       testing::ExitedWithCode(0),
-      "^cannot allocate the temperature and result arrays: " + std::to_string(runBytesNeeded(n)) +
+      "^cannot allocate the temperature and result arrays: " +
+          std::to_string(spans::runBytesNeeded(n)) +
           " bytes needed, 4096 available \\(a fake limit\\)$");
 }
 
@@ -109,7 +111,8 @@ TEST(AllocateArrays, ARunBeyondTheAddressSpaceIsRefusedFirst) {
   if (sizeof(std::size_t) >= 8) {
     GTEST_SKIP() << "a 64-bit address space holds the run's 17448304632 bytes";
   }
-  const arraysOrRefusal memory = allocateArrays(kElementCount, {{4096, "a fake limit"}});
+  const spans::arraysOrRefusal memory =
+      spans::allocateArrays(spans::kElementCount, {{4096, "a fake limit"}});
   EXPECT_EQ(memory.arrays.arr, nullptr);
   EXPECT_EQ(memory.arrays.result, nullptr);
   EXPECT_EQ(memory.refusal,
@@ -146,14 +149,14 @@ TEST_P(AllocateArraysUnderACap, RefusesWhatDoesNotFitAndKeepsNothingOfIt) {
   const ProbeCase& c = GetParam();
   EXPECT_EXIT(
       {
-        releaseArrays(allocateArrays(kProbeN, {}).arrays);
+        spans::releaseArrays(spans::allocateArrays(kProbeN, {}).arrays);
         capAddressSpace(c.room);
-        const arraysOrRefusal memory = allocateArrays(kProbeN, {});
+        const spans::arraysOrRefusal memory = spans::allocateArrays(kProbeN, {});
         const bool refused = memory.arrays.arr == nullptr;
         if (refused) std::fputs(memory.refusal.c_str(), stderr);
         if (refused && memory.arrays.result != nullptr) _exit(20);
         // With the arrays held: the stack pass's block. Refused: all the room.
-        void* const after = allocateBlock(refused ? c.room - kProbeBytes / 4 : kProbeBytes);
+        void* const after = spans::allocateBlock(refused ? c.room - kProbeBytes / 4 : kProbeBytes);
         _exit(after != nullptr ? 0 : 21);
       },
       testing::ExitedWithCode(0), std::string("^") + c.refusal + "$");

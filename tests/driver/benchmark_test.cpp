@@ -32,19 +32,19 @@ constexpr std::int32_t kN = 3000;
 class WholeRun : public ReportStreams {
  protected:
   void TearDown() override {
-    releaseArrays(outcome.arrays);
+    spans::releaseArrays(outcome.arrays);
     ReportStreams::TearDown();
   }
-  runOutcome run(const std::vector<spans::memoryLimit>& limits,
-                 spanPasses passes = kProgramPasses) {
-    releaseArrays(outcome.arrays);
-    outcome = runBenchmark(kN, out, limits, passes);
+  spans::runOutcome run(const std::vector<spans::memoryLimit>& limits,
+                        spans::spanPasses passes = spans::kProgramPasses) {
+    spans::releaseArrays(outcome.arrays);
+    outcome = spans::runBenchmark(kN, out, limits, passes);
     return outcome;
   }
-  runOutcome outcome{runEnd::passesAgree, "", {}};
+  spans::runOutcome outcome{spans::runEnd::passesAgree, "", {}};
 };
 
-const std::string kNeeded = std::to_string(runBytesNeeded(kN));
+const std::string kNeeded = std::to_string(spans::runBytesNeeded(kN));
 
 // Each way a run ends, from the whole-run function to the status and the
 // standard-error line main gives for it.
@@ -52,27 +52,30 @@ struct EndCase {
   const char* name;
   std::uint64_t limitBelowNeed;  // the one limit: the need minus this; 0: no limit
   bool reportToFull;             // the report goes to /dev/full
-  spanPasses passes;
-  runEnd end;
+  spans::spanPasses passes;
+  spans::runEnd end;
   int status;
   const char* report;  // what reaches the report, as a pattern
   std::string error;   // what reaches standard error, as a pattern
 };
 
 const EndCase kEndCases[] = {
-    {"PassesAgree", 0, false, kProgramPasses, runEnd::passesAgree, kStatusNormalRun, nullptr, ""},
-    {"MemoryRefused", 1, false, kProgramPasses, runEnd::memoryRefused, kStatusCannotRun, "",
+    {"PassesAgree", 0, false, spans::kProgramPasses, spans::runEnd::passesAgree,
+     spans::kStatusNormalRun, nullptr, ""},
+    {"MemoryRefused", 1, false, spans::kProgramPasses, spans::runEnd::memoryRefused,
+     spans::kStatusCannotRun, "",
      "temperature-spans: cannot allocate the temperature and result arrays: " + kNeeded +
-         " bytes needed, " + std::to_string(runBytesNeeded(kN) - 1) +
+         " bytes needed, " + std::to_string(spans::runBytesNeeded(kN) - 1) +
          " available \\(a test's limit\\)\n"},
-    {"ReportLost", 0, true, kProgramPasses, runEnd::reportLost, kStatusCannotRun, "",
+    {"ReportLost", 0, true, spans::kProgramPasses, spans::runEnd::reportLost,
+     spans::kStatusCannotRun, "",
      "temperature-spans: cannot write the report: No space left on device\n"},
     {"PassesDisagree",
      0,
      false,
      {temperatureUnoptimized, stackPassOneOff},
-     runEnd::passesDisagree,
-     kStatusPassesDisagree,
+     spans::runEnd::passesDisagree,
+     spans::kStatusPassesDisagree,
      nullptr,
      "temperature-spans: the two passes disagree \\(checksums [0-9]+ and [0-9]+\\)\n"},
 };
@@ -89,10 +92,10 @@ TEST_P(RunEnds, GiveTheirStatusAndLine) {
   }
   std::vector<spans::memoryLimit> limits;
   if (c.limitBelowNeed != 0)
-    limits.push_back({runBytesNeeded(kN) - c.limitBelowNeed, "a test's limit"});
+    limits.push_back({spans::runBytesNeeded(kN) - c.limitBelowNeed, "a test's limit"});
   run(limits, c.passes);
   EXPECT_EQ(outcome.end, c.end);
-  EXPECT_EQ(finishRun(outcome, err), c.status);
+  EXPECT_EQ(spans::finishRun(outcome, err), c.status);
   std::fflush(err);
   const std::string error = flushedText(err);
   EXPECT_TRUE(std::regex_match(error, std::regex(c.error))) << error;
@@ -111,11 +114,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunEnds, testing::ValuesIn(kEndCases), byCaseNam
 // A limit of exactly the need runs; one byte less is refused, before
 // anything is allocated or printed.
 TEST_F(WholeRun, RefusesOneByteShortOfTheNeedAndRunsOnTheNeedItself) {
-  const std::uint64_t need = runBytesNeeded(kN);
-  EXPECT_EQ(run({{need - 1, "one byte short"}}).end, runEnd::memoryRefused);
+  const std::uint64_t need = spans::runBytesNeeded(kN);
+  EXPECT_EQ(run({{need - 1, "one byte short"}}).end, spans::runEnd::memoryRefused);
   EXPECT_EQ(outcome.arrays.arr, nullptr);
   EXPECT_EQ(flushedText(out), "");
-  EXPECT_EQ(run({{need, "an exact fit"}, {need + 1, "room to spare"}}).end, runEnd::passesAgree);
+  EXPECT_EQ(run({{need, "an exact fit"}, {need + 1, "room to spare"}}).end,
+            spans::runEnd::passesAgree);
   EXPECT_TRUE(std::regex_match(flushedText(out), kReportLines));
 }
 
@@ -124,7 +128,7 @@ TEST_F(WholeRun, RefusesOneByteShortOfTheNeedAndRunsOnTheNeedItself) {
 TEST_F(WholeRun, SeedsFromTheCalendarSecond) {
   const std::optional<std::time_t> second = inOneCalendarSecond([this] { run({}); });
   ASSERT_TRUE(second.has_value()) << "the calendar second kept turning";
-  ASSERT_EQ(outcome.end, runEnd::passesAgree);
+  ASSERT_EQ(outcome.end, spans::runEnd::passesAgree);
   std::srand(static_cast<unsigned>(*second));
   for (std::int32_t i = 0; i < kN; ++i) {
     ASSERT_EQ(outcome.arrays.arr[i], std::rand() % kTemperatureValues + kLowestTemperature)

@@ -15,7 +15,7 @@ namespace {
 using Values = std::vector<std::int32_t>;
 
 std::uint64_t sumOf(const Values& v, unsigned workers = 1) {
-  return checksum(v.data(), static_cast<std::int32_t>(v.size()), workers);
+  return spans::checksum(v.data(), static_cast<std::int32_t>(v.size()), workers);
 }
 
 // The sum as its contract defines it, one element after another, with a
@@ -64,11 +64,12 @@ TEST_F(Checksum, ChangesWhenTwoUnequalElementsSwap) {
 
 TEST_F(Checksum, MarkingGivesTheSameSumAndLeavesOnlyUnwrittenElements) {
   const std::uint64_t expected = sumOf(values);
-  EXPECT_EQ(checksumAndMarkUnwritten(values.data(), static_cast<std::int32_t>(values.size()), 1),
-            expected);
+  EXPECT_EQ(
+      spans::checksumAndMarkUnwritten(values.data(), static_cast<std::int32_t>(values.size()), 1),
+      expected);
   // No span count is negative, so no pass can leave this value by writing.
-  ASSERT_LT(kUnwritten, 0);
-  EXPECT_EQ(std::count(values.begin(), values.end(), kUnwritten),
+  ASSERT_LT(spans::kUnwritten, 0);
+  EXPECT_EQ(std::count(values.begin(), values.end(), spans::kUnwritten),
             static_cast<std::ptrdiff_t>(values.size()));
 }
 
@@ -77,7 +78,7 @@ TEST_F(Checksum, MarkingGivesTheSameSumAndLeavesOnlyUnwrittenElements) {
 // the defined sum, and the marking sweep marks every element, the last of
 // each chunk and of the array included.
 TEST(ChecksumSweep, GivesTheDefinedSumOnAnyNumberOfWorkers) {
-  const std::int32_t chunk = kChecksumChunkElements;
+  const std::int32_t chunk = spans::kChecksumChunkElements;
   std::mt19937 generator(8);
   for (const std::int32_t n : {1, chunk - 1, chunk, chunk + 1, 2 * chunk + 3}) {
     Values v(static_cast<std::size_t>(n));
@@ -88,9 +89,9 @@ TEST(ChecksumSweep, GivesTheDefinedSumOnAnyNumberOfWorkers) {
     for (const unsigned workers : {0u, 1u, 2u, 3u, 16u}) {
       EXPECT_EQ(sumOf(v, workers), expected) << "n " << n << ", workers " << workers;
       Values marked = v;
-      EXPECT_EQ(checksumAndMarkUnwritten(marked.data(), n, workers), expected)
+      EXPECT_EQ(spans::checksumAndMarkUnwritten(marked.data(), n, workers), expected)
           << "n " << n << ", workers " << workers;
-      EXPECT_EQ(std::count(marked.begin(), marked.end(), kUnwritten), n)
+      EXPECT_EQ(std::count(marked.begin(), marked.end(), spans::kUnwritten), n)
           << "n " << n << ", workers " << workers;
     }
   }
@@ -98,8 +99,8 @@ TEST(ChecksumSweep, GivesTheDefinedSumOnAnyNumberOfWorkers) {
 
 TEST(ChecksumAndMarkUnwritten, DoesNothingForNonPositiveCounts) {
   Values v = {4, 5};
-  EXPECT_EQ(checksumAndMarkUnwritten(v.data(), 0, 4), 0u);
-  EXPECT_EQ(checksumAndMarkUnwritten(v.data(), -3, 4), 0u);
+  EXPECT_EQ(spans::checksumAndMarkUnwritten(v.data(), 0, 4), 0u);
+  EXPECT_EQ(spans::checksumAndMarkUnwritten(v.data(), -3, 4), 0u);
   EXPECT_EQ(v, (Values{4, 5}));
 }
 
@@ -110,8 +111,8 @@ TEST(ChecksumValue, WeighsEachElementByItsPositionFromOne) {
   // Negative values count as themselves, modulo 2^64.
   EXPECT_EQ(sumOf({-1}), std::numeric_limits<std::uint64_t>::max());
   const std::int32_t some[] = {4, 5};
-  EXPECT_EQ(checksum(some, 0, 4), 0u);
-  EXPECT_EQ(checksum(some, -3, 4), 0u);
+  EXPECT_EQ(spans::checksum(some, 0, 4), 0u);
+  EXPECT_EQ(spans::checksum(some, -3, 4), 0u);
 }
 
 TEST(ChecksumValue, ExtremeValuesStillTellOneChangeApart) {

@@ -14,12 +14,14 @@ namespace {
 // Two arrays' bytes per element on top of the margin, up to the run's
 // count, where a count in 32 bits would long have wrapped.
 TEST(MemoryCheck, TheRunNeedsBothArraysAndTheMargin) {
-  EXPECT_EQ(runBytesNeeded(0), kRunMarginBytes);
-  EXPECT_EQ(runBytesNeeded(1), kRunMarginBytes + 2 * sizeof(std::int32_t));
-  EXPECT_EQ(runBytesNeeded(kElementCount) - runBytesNeeded(kElementCount - 1),
-            2 * sizeof(std::int32_t));
-  EXPECT_EQ((runBytesNeeded(kElementCount) - kRunMarginBytes) / (2 * sizeof(std::int32_t)),
-            std::uint64_t{kElementCount});
+  EXPECT_EQ(spans::runBytesNeeded(0), spans::kRunMarginBytes);
+  EXPECT_EQ(spans::runBytesNeeded(1), spans::kRunMarginBytes + 2 * sizeof(std::int32_t));
+  EXPECT_EQ(
+      spans::runBytesNeeded(spans::kElementCount) - spans::runBytesNeeded(spans::kElementCount - 1),
+      2 * sizeof(std::int32_t));
+  EXPECT_EQ((spans::runBytesNeeded(spans::kElementCount) - spans::kRunMarginBytes) /
+                (2 * sizeof(std::int32_t)),
+            std::uint64_t{spans::kElementCount});
 }
 
 // The decision on fixed limits: the machine's own have no say.
@@ -29,7 +31,7 @@ struct ShortfallCase {
   std::string refusal;  // empty: the run may go ahead
 };
 
-const std::uint64_t kNeeded = runBytesNeeded(kElementCount);
+const std::uint64_t kNeeded = spans::runBytesNeeded(spans::kElementCount);
 const std::string kRefusal =
     "cannot allocate the temperature and result arrays: " + std::to_string(kNeeded) +
     " bytes needed, ";
@@ -63,12 +65,12 @@ class MemoryShortfall : public testing::TestWithParam<ShortfallCase> {};
 
 TEST_P(MemoryShortfall, RefusesOnTheFirstLimitThatLeavesTooLittle) {
   const ShortfallCase& c = GetParam();
-  const std::optional<spans::memoryLimit> shortfall = memoryShortfall(kNeeded, c.limits);
+  const std::optional<spans::memoryLimit> shortfall = spans::memoryShortfall(kNeeded, c.limits);
   if (c.refusal.empty()) {
     EXPECT_EQ(shortfall, std::nullopt);
   } else {
     ASSERT_TRUE(shortfall.has_value());
-    EXPECT_EQ(memoryRefusal(kNeeded, *shortfall), c.refusal);
+    EXPECT_EQ(spans::memoryRefusal(kNeeded, *shortfall), c.refusal);
   }
 }
 
@@ -89,21 +91,21 @@ const AddressSpaceCase kAddressSpaceCases[] = {
     {"GibibyteArrays", std::int32_t{1} << 28, true, true},
     {"EachArrayFitsButNotBoth", (std::int32_t{1} << 29) - 1, false, true},
     {"AnArrayPastPtrdiffMax", std::int32_t{1} << 29, false, true},
-    {"TheRun", kElementCount, false, true},
+    {"TheRun", spans::kElementCount, false, true},
 };
 
 class AddressSpaceHoldsRun : public testing::TestWithParam<AddressSpaceCase> {};
 
 TEST_P(AddressSpaceHoldsRun, ByTheHostsWidth) {
   const AddressSpaceCase& c = GetParam();
-  EXPECT_EQ(addressSpaceHoldsRun(c.n), sizeof(void*) >= 8 ? c.in64Bits : c.in32Bits);
+  EXPECT_EQ(spans::addressSpaceHoldsRun(c.n), sizeof(void*) >= 8 ? c.in64Bits : c.in32Bits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AddressSpaceHoldsRun, testing::ValuesIn(kAddressSpaceCases),
                          byCaseName());
 
 TEST(AddressSpaceRefusal, GivesTheTrueFigureAndTheWidth) {
-  EXPECT_EQ(addressSpaceRefusal(kNeeded),
+  EXPECT_EQ(spans::addressSpaceRefusal(kNeeded),
             std::string("cannot allocate the temperature and result arrays: 17448304632 bytes "
                         "needed, more than a ") +
                 (sizeof(void*) >= 8 ? "64" : "32") + "-bit address space holds");

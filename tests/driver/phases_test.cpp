@@ -33,8 +33,8 @@ using RunPhases = ReportStreams;
 
 TEST_F(RunPhases, ReportsThreeFlushedLinesInOrderAndAgrees) {
   HeldArrays held(5000);
-  const runOutcome outcome = runPhases(held.arrays, out);
-  EXPECT_EQ(outcome.end, runEnd::passesAgree);
+  const spans::runOutcome outcome = spans::runPhases(held.arrays, out);
+  EXPECT_EQ(outcome.end, spans::runEnd::passesAgree);
   EXPECT_EQ(outcome.line, "");
   EXPECT_EQ(outcome.arrays.arr, held.arrays.arr);
   const std::string text = flushedText(out);
@@ -44,7 +44,7 @@ TEST_F(RunPhases, ReportsThreeFlushedLinesInOrderAndAgrees) {
 TEST_F(RunPhases, LeavesTheSpanCountsOfFreshInput) {
   const std::int32_t n = 20000;
   HeldArrays held(n);
-  runPhases(held.arrays, out);
+  spans::runPhases(held.arrays, out);
   std::vector<std::int32_t> expected(n);
   temperatureUnoptimized(held.arrays.arr, n, expected.data());
   for (std::int32_t i = 0; i < n; ++i) {
@@ -57,7 +57,7 @@ TEST_F(RunPhases, LeavesTheSpanCountsOfFreshInput) {
 
 TEST_F(RunPhases, EmptyArraysStillReportEveryPhase) {
   HeldArrays held(0);
-  EXPECT_EQ(runPhases(held.arrays, out).end, runEnd::passesAgree);
+  EXPECT_EQ(spans::runPhases(held.arrays, out).end, spans::runEnd::passesAgree);
   EXPECT_TRUE(std::regex_match(flushedText(out), kReportLines));
 }
 
@@ -81,11 +81,11 @@ TEST_F(RunPhases, RunsEachPassOnceUnderItsOwnLabel) {
   gReport = out;
   gBackwardScanSaw.clear();
   gStackPassSaw.clear();
-  const runOutcome outcome =
-      runPhases(held.arrays, out, spanPasses{recordingBackwardScan, recordingStackPass});
-  EXPECT_EQ(outcome.end, runEnd::passesAgree);
-  const std::regex first(linePattern(kInputLine));
-  const std::regex firstTwo(linePattern(kInputLine) + linePattern(kBackwardScanLine));
+  const spans::runOutcome outcome = spans::runPhases(
+      held.arrays, out, spans::spanPasses{recordingBackwardScan, recordingStackPass});
+  EXPECT_EQ(outcome.end, spans::runEnd::passesAgree);
+  const std::regex first(linePattern(spans::kInputLine));
+  const std::regex firstTwo(linePattern(spans::kInputLine) + linePattern(spans::kBackwardScanLine));
   ASSERT_EQ(gBackwardScanSaw.size(), 1u);
   ASSERT_EQ(gStackPassSaw.size(), 1u);
   EXPECT_TRUE(std::regex_match(gBackwardScanSaw[0], first)) << gBackwardScanSaw[0];
@@ -106,7 +106,7 @@ void stackPassFirstHalfOnly(const std::int32_t* arr, std::int32_t n, std::int32_
 
 struct WrongPasses {
   const char* name;
-  spanPasses passes;
+  spans::spanPasses passes;
 };
 
 const WrongPasses kWrongPasses[] = {
@@ -123,15 +123,15 @@ class WrongPass : public RunPhases, public testing::WithParamInterface<WrongPass
 // second is the result array's as the stack pass left it.
 TEST_P(WrongPass, DisagreesAfterTheThirdLine) {
   HeldArrays held(4000);
-  const runOutcome outcome = runPhases(held.arrays, out, GetParam().passes);
-  EXPECT_EQ(outcome.end, runEnd::passesDisagree);
+  const spans::runOutcome outcome = spans::runPhases(held.arrays, out, GetParam().passes);
+  EXPECT_EQ(outcome.end, spans::runEnd::passesDisagree);
   std::smatch sums;
   ASSERT_TRUE(std::regex_match(outcome.line, sums,
                                std::regex("the two passes disagree \\(checksums ([0-9]+) and "
                                           "([0-9]+)\\)")))
       << outcome.line;
   EXPECT_NE(sums[1], sums[2]);
-  EXPECT_EQ(sums[2], std::to_string(checksum(held.arrays.result, held.arrays.n, 1)));
+  EXPECT_EQ(sums[2], std::to_string(spans::checksum(held.arrays.result, held.arrays.n, 1)));
   const std::string text = flushedText(out);
   EXPECT_TRUE(std::regex_match(text, kReportLines)) << text;
 }
@@ -151,7 +151,7 @@ void stackPassSlow(const std::int32_t* arr, std::int32_t n, std::int32_t* result
 
 TEST_F(RunPhases, EachFigureCoversItsPhase) {
   HeldArrays held(1000);
-  runPhases(held.arrays, out, spanPasses{backwardScanSlow, stackPassSlow});
+  spans::runPhases(held.arrays, out, spans::spanPasses{backwardScanSlow, stackPassSlow});
   const std::string text = flushedText(out);
   std::smatch figures;
   ASSERT_TRUE(std::regex_match(text, figures, kReportLines)) << text;
@@ -222,8 +222,9 @@ TEST_P(LostReport, StopsAtTheLineThatWasLost) {
   HeldArrays held(1000);
   gLosingPass = c.losingPass != nullptr ? c.losingPass : "";
   if (c.losingPass == nullptr) loseTheReport();
-  const runOutcome outcome = runPhases(held.arrays, out, {backwardScanNoted, stackPassNoted});
-  EXPECT_EQ(outcome.end, runEnd::reportLost);
+  const spans::runOutcome outcome =
+      spans::runPhases(held.arrays, out, {backwardScanNoted, stackPassNoted});
+  EXPECT_EQ(outcome.end, spans::runEnd::reportLost);
   EXPECT_EQ(outcome.line, "cannot write the report: No space left on device");
   EXPECT_EQ(gRan, c.ran);
   const std::string text = flushedText(file);

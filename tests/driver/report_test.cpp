@@ -31,10 +31,11 @@ TEST_F(ReportPhase, WritesTheLineAndFlushesIt) {
   stream = std::tmpfile();
   ASSERT_NE(stream, nullptr);
   ASSERT_EQ(std::setvbuf(stream, buffer, _IOFBF, sizeof buffer), 0);
-  EXPECT_EQ(reportPhase(stream, kStackPassLine, 1.25), 0);
+  EXPECT_EQ(spans::reportPhase(stream, spans::kStackPassLine, 1.25), 0);
   const std::string text = flushedText(stream);
   std::smatch figure;
-  ASSERT_TRUE(std::regex_match(text, figure, std::regex(linePattern(kStackPassLine)))) << text;
+  ASSERT_TRUE(std::regex_match(text, figure, std::regex(linePattern(spans::kStackPassLine))))
+      << text;
   EXPECT_EQ(figure[1], "1.250000");
 }
 
@@ -42,7 +43,7 @@ TEST_F(ReportPhase, GivesTheSystemsReasonWhenTheFlushFails) {
   if (const char* why = fullDeviceUnsupported()) GTEST_SKIP() << why;
   stream = std::fopen("/dev/full", "w");
   ASSERT_NE(stream, nullptr);
-  EXPECT_EQ(reportPhase(stream, kInputLine, 0.5), ENOSPC);
+  EXPECT_EQ(spans::reportPhase(stream, spans::kInputLine, 0.5), ENOSPC);
 }
 
 // A stream that failed before the line: on glibc, fprintf and fflush still
@@ -56,7 +57,7 @@ TEST_F(ReportPhase, FailsOnAStreamWhoseErrorFlagIsAlreadySet) {
   if (std::ferror(stream) == 0) {
     GTEST_SKIP() << "reading a write-only stream sets no error flag in this C library";
   }
-  EXPECT_NE(reportPhase(stream, kBackwardScanLine, 2.0), 0);
+  EXPECT_NE(spans::reportPhase(stream, spans::kBackwardScanLine, 2.0), 0);
 }
 
 }  // namespace

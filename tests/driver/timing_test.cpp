@@ -82,7 +82,7 @@ TEST_P(FromNanoseconds, SplitsByFloor) {
     GTEST_SKIP() << "a " << sizeof(std::time_t) * 8 << "-bit time_t cannot hold " << c.sec
                  << " seconds";
   }
-  const timespec t = fromNanoseconds(c.nanoseconds);
+  const timespec t = spans::fromNanoseconds(c.nanoseconds);
   EXPECT_EQ(static_cast<std::int64_t>(t.tv_sec), c.sec);
   EXPECT_EQ(t.tv_nsec, c.nsec);
 }
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FromNanoseconds, testing::ValuesIn(kNanosecondsC
 TEST(WallClockNow, ReadsTheCalendarClock) {
   // A monotonic clock would count from boot, far from the calendar time.
   const std::time_t before = std::time(nullptr);
-  const timespec now = wallClockNow();
+  const timespec now = spans::wallClockNow();
   const std::time_t after = std::time(nullptr);
   EXPECT_GE(now.tv_sec, before - 1);
   EXPECT_LE(now.tv_sec, after + 1);

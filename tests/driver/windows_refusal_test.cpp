@@ -16,7 +16,8 @@ namespace {
 constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
 
 const std::string kRefusal = "cannot allocate the temperature and result arrays: " +
-                             std::to_string(runBytesNeeded(kElementCount)) + " bytes needed, ";
+                             std::to_string(spans::runBytesNeeded(spans::kElementCount)) +
+                             " bytes needed, ";
 
 // The run's refusal from Windows figures handed in: the line names the
 // limit that is short, the first in the order they are checked.
@@ -46,14 +47,14 @@ class WindowsRefusal : public testing::TestWithParam<WindowsRefusalCase> {};
 
 TEST_P(WindowsRefusal, NamesTheFirstShortLimit) {
   const WindowsRefusalCase& c = GetParam();
-  const std::uint64_t needed = runBytesNeeded(kElementCount);
+  const std::uint64_t needed = spans::runBytesNeeded(spans::kElementCount);
   const std::optional<spans::memoryLimit> shortfall =
-      memoryShortfall(needed, spans::windowsMemoryLimits(c.figures));
+      spans::memoryShortfall(needed, spans::windowsMemoryLimits(c.figures));
   if (c.refusal.empty()) {
     EXPECT_FALSE(shortfall.has_value()) << shortfall->source;
   } else {
     ASSERT_TRUE(shortfall.has_value());
-    EXPECT_EQ(memoryRefusal(needed, *shortfall), c.refusal);
+    EXPECT_EQ(spans::memoryRefusal(needed, *shortfall), c.refusal);
   }
 }
 

@@ -28,36 +28,36 @@
 namespace {
 
 TEST(AllocateBlock, LargeBlocksAreHugePageAlignedAndWritable) {
-  const std::size_t bytes = 3 * kHugePageBytes + 12;
-  auto* block = static_cast<unsigned char*>(allocateBlock(bytes));
+  const std::size_t bytes = 3 * spans::kHugePageBytes + 12;
+  auto* block = static_cast<unsigned char*>(spans::allocateBlock(bytes));
   ASSERT_NE(block, nullptr);
-  if (kHugePageBlocks) {
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePageBytes, 0u);
+  if (spans::kHugePageBlocks) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % spans::kHugePageBytes, 0u);
   }
   std::memset(block, 0xAB, bytes);
   EXPECT_EQ(block[bytes - 1], 0xAB);
-  releaseBlock(block);
+  spans::releaseBlock(block);
 }
 
 TEST(AllocateBlock, AnEmptyBlockIsNotAFailure) {
   // Callers read nullptr as "out of memory"; malloc(0) may return it.
-  void* empty = allocateBlock(0);
+  void* empty = spans::allocateBlock(0);
   EXPECT_NE(empty, nullptr);
-  releaseBlock(empty);
+  spans::releaseBlock(empty);
 }
 
 TEST(AllocateBlock, ImpossibleSizeFailsWithNullptr) {
-  EXPECT_EQ(allocateBlock(SIZE_MAX - 1), nullptr);
+  EXPECT_EQ(spans::allocateBlock(SIZE_MAX - 1), nullptr);
 }
 
 TEST(ElementBytes, CountsIn64BitsOnEveryHost) {
-  EXPECT_EQ(elementBytes(0), 0u);
-  EXPECT_EQ(elementBytes(1), 4u);
-  EXPECT_EQ(elementBytes(std::int32_t{1} << 30), std::uint64_t{1} << 32);  // past 32 bits
+  EXPECT_EQ(spans::elementBytes(0), 0u);
+  EXPECT_EQ(spans::elementBytes(1), 4u);
+  EXPECT_EQ(spans::elementBytes(std::int32_t{1} << 30), std::uint64_t{1} << 32);  // past 32 bits
   // The largest n, the run's: four bytes each, none lost to a 32-bit wrap.
   const std::int32_t largest = std::numeric_limits<std::int32_t>::max();
-  EXPECT_EQ(elementBytes(largest) / 4, static_cast<std::uint64_t>(largest));
-  EXPECT_EQ(elementBytes(largest) % 4, 0u);
+  EXPECT_EQ(spans::elementBytes(largest) / 4, static_cast<std::uint64_t>(largest));
+  EXPECT_EQ(spans::elementBytes(largest) % 4, 0u);
 }
 
 // The edges of what one block and all of them may span, on this host's
@@ -82,8 +82,8 @@ class AddressSpace : public testing::TestWithParam<AddressableCase> {};
 
 TEST_P(AddressSpace, SaysWhatTheAddressesCanSpan) {
   const AddressableCase& c = GetParam();
-  EXPECT_EQ(blockAddressable(c.bytes), c.oneBlock);
-  EXPECT_EQ(addressSpaceHolds(c.bytes), c.inAll);
+  EXPECT_EQ(spans::blockAddressable(c.bytes), c.oneBlock);
+  EXPECT_EQ(spans::addressSpaceHolds(c.bytes), c.inAll);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AddressSpace, testing::ValuesIn(kAddressableCases), byCaseName());
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddressSpace, testing::ValuesIn(kAddressableCase
 class AllocateBlockSize : public testing::TestWithParam<std::size_t> {};
 
 TEST_P(AllocateBlockSize, IsWritableUpToItsLastByte) {
-  const std::size_t bytes = GetParam() * kHugePageBytes - 4;
-  auto* block = static_cast<unsigned char*>(allocateBlock(bytes));
+  const std::size_t bytes = GetParam() * spans::kHugePageBytes - 4;
+  auto* block = static_cast<unsigned char*>(spans::allocateBlock(bytes));
   ASSERT_NE(block, nullptr);
 #if defined(__GLIBC__)
   EXPECT_GE(malloc_usable_size(block), bytes);
@@ -102,14 +102,14 @@ TEST_P(AllocateBlockSize, IsWritableUpToItsLastByte) {
   block[0] = 1;
   block[bytes - 1] = 2;  // under AddressSanitizer, a short block fails here
   EXPECT_EQ(block[bytes - 1], 2);
-  releaseBlock(block);
+  spans::releaseBlock(block);
 }
 
 INSTANTIATE_TEST_SUITE_P(HugePages, AllocateBlockSize, testing::Values(1, 2, 3, 5, 8, 33));
 
 TEST(BlockAvailable, SaysWhetherABlockCanBeHad) {
-  EXPECT_TRUE(blockAvailable(8 * kHugePageBytes));
-  EXPECT_FALSE(blockAvailable(SIZE_MAX - 1));
+  EXPECT_TRUE(spans::blockAvailable(8 * spans::kHugePageBytes));
+  EXPECT_FALSE(spans::blockAvailable(SIZE_MAX - 1));
 }
 
 // Under an address-space cap with room for one block of 96 MiB and not for
@@ -121,19 +121,19 @@ TEST(BlockAvailableDeathTest, KeepsNothingOfTheBlockItProbes) {
   EXPECT_EXIT(
       {
         capAddressSpace(kProbe + kProbe / 2);
-        if (!blockAvailable(kProbe)) _exit(20);
-        if (!blockAvailable(kProbe)) _exit(21);  // the first probe's block was kept
-        void* const block = allocateBlock(kProbe);
+        if (!spans::blockAvailable(kProbe)) _exit(20);
+        if (!spans::blockAvailable(kProbe)) _exit(21);  // the first probe's block was kept
+        void* const block = spans::allocateBlock(kProbe);
         if (block == nullptr) _exit(22);
-        if (blockAvailable(kProbe)) _exit(23);  // the cap does not hold two blocks
-        releaseBlock(block);
+        if (spans::blockAvailable(kProbe)) _exit(23);  // the cap does not hold two blocks
+        spans::releaseBlock(block);
         _exit(0);
       },
       testing::ExitedWithCode(0), "");
 }
 
 // The program's own page size: every test that counts pages counts these.
-const std::size_t kPage = pageBytes();
+const std::size_t kPage = spans::pageBytes();
 
 // A fresh block that the system may not back with huge pages, so that
 // residency is per 4 KiB page and a commit that skips pages shows.
@@ -149,7 +149,7 @@ class SmallPageBlock : public testing::Test {
   }
   void TearDown() override { releaseFreshBlock(block, kBytes); }
   // Not a whole number of huge pages: the last slice is a partial one.
-  const std::size_t kBytes = 9 * kHugePageBytes + 5 * kPage;
+  const std::size_t kBytes = 9 * spans::kHugePageBytes + 5 * kPage;
   void* block = nullptr;
 };
 
@@ -161,15 +161,15 @@ constexpr std::size_t kManyChunksBytes = std::size_t{1} << 20;
 class CommitBlock : public SmallPageBlock, public testing::WithParamInterface<unsigned> {};
 
 TEST_P(CommitBlock, BacksEveryPageWhateverTheWorkerCount) {
-  ASSERT_GT(kBytes / kManyChunksBytes, kMaxCommitWorkers);
-  commitBlock(block, kBytes, GetParam(), kManyChunksBytes);
+  ASSERT_GT(kBytes / kManyChunksBytes, spans::kMaxCommitWorkers);
+  spans::commitBlock(block, kBytes, GetParam(), kManyChunksBytes);
   EXPECT_EQ(residentPageCount(block, kBytes), std::optional<std::size_t>(kBytes / kPage));
 }
 
 // Every count the program can choose (commitWorkersFor), none and more.
 std::vector<unsigned> everyWorkerCount() {
   std::vector<unsigned> counts;
-  for (unsigned w = 0; w <= kMaxCommitWorkers + 1; ++w) counts.push_back(w);
+  for (unsigned w = 0; w <= spans::kMaxCommitWorkers + 1; ++w) counts.push_back(w);
   counts.push_back(64);
   return counts;
 }
@@ -184,16 +184,17 @@ INSTANTIATE_TEST_SUITE_P(Workers, CommitBlock, testing::ValuesIn(everyWorkerCoun
 // and one per core in between; this machine's count is its cores'.
 TEST(CommitWorkers, AreOnePerCoreFromOneToTheCap) {
   std::vector<unsigned> counts = {0u, 1u, 2u, 7u, 1024u, UINT_MAX};
-  for (unsigned c = kMaxCommitWorkers - 1; c <= kMaxCommitWorkers + 1; ++c) counts.push_back(c);
+  for (unsigned c = spans::kMaxCommitWorkers - 1; c <= spans::kMaxCommitWorkers + 1; ++c)
+    counts.push_back(c);
   for (const unsigned cores : counts) {
-    const unsigned workers = commitWorkersFor(cores);
+    const unsigned workers = spans::commitWorkersFor(cores);
     EXPECT_GE(workers, 1u) << cores << " cores";
-    EXPECT_LE(workers, kMaxCommitWorkers) << cores << " cores";
-    if (cores >= 1 && cores <= kMaxCommitWorkers) {
+    EXPECT_LE(workers, spans::kMaxCommitWorkers) << cores << " cores";
+    if (cores >= 1 && cores <= spans::kMaxCommitWorkers) {
       EXPECT_EQ(workers, cores);
     }
   }
-  EXPECT_EQ(commitWorkers(), commitWorkersFor(std::thread::hardware_concurrency()));
+  EXPECT_EQ(spans::commitWorkers(), spans::commitWorkersFor(std::thread::hardware_concurrency()));
 }
 
 // The block split into many chunks, most of them shared among the workers,
@@ -206,7 +207,7 @@ struct ChunkCase {
 class CommitBlockInChunks : public SmallPageBlock, public testing::WithParamInterface<ChunkCase> {};
 
 TEST_P(CommitBlockInChunks, BacksEveryPage) {
-  commitBlock(block, kBytes, GetParam().workers, GetParam().chunkBytes);
+  spans::commitBlock(block, kBytes, GetParam().workers, GetParam().chunkBytes);
   EXPECT_EQ(residentPageCount(block, kBytes), std::optional<std::size_t>(kBytes / kPage));
 }
 
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Chunks, CommitBlockInChunks,
                                          ChunkCase{3, 3 * kPage},
                                          ChunkCase{4, std::size_t{1} << 20},
                                          ChunkCase{16, std::size_t{5} << 20},
-                                         ChunkCase{2, kHugePageBytes}),
+                                         ChunkCase{2, spans::kHugePageBytes}),
                          [](const testing::TestParamInfo<ChunkCase>& testInfo) {
                            return std::to_string(testInfo.param.workers) + "WorkersOf" +
                                   std::to_string(testInfo.param.chunkBytes) + "Bytes";
@@ -238,8 +239,8 @@ class CommitRange : public SmallPageBlock, public testing::WithParamInterface<Ra
 TEST_P(CommitRange, BacksEveryPageHoldingAByteAndNoOther) {
   const RangeCase& c = GetParam();
   ASSERT_LT(kPage + c.offset + c.bytes, kBytes - kPage);
-  commitBlock(static_cast<unsigned char*>(block) + kPage + c.offset, c.bytes, c.workers,
-              c.chunkBytes);
+  spans::commitBlock(static_cast<unsigned char*>(block) + kPage + c.offset, c.bytes, c.workers,
+                     c.chunkBytes);
   const std::size_t spanned = (c.offset + c.bytes - 1) / kPage + 1;
   const std::optional<std::vector<bool>> resident = residentPages(block, kBytes);
   ASSERT_TRUE(resident.has_value());
@@ -249,10 +250,10 @@ TEST_P(CommitRange, BacksEveryPageHoldingAByteAndNoOther) {
   }
 }
 
-constexpr std::size_t kLong = 7 * kHugePageBytes + 12345;
+constexpr std::size_t kLong = 7 * spans::kHugePageBytes + 12345;
 const RangeCase kRangeCases[] = {
-    {"OneByteInFromAPage", 1, kLong, 1, kCommitChunkBytes},
-    {"MallocLikeStart", 16, kLong, 3, kCommitChunkBytes},
+    {"OneByteInFromAPage", 1, kLong, 1, spans::kCommitChunkBytes},
+    {"MallocLikeStart", 16, kLong, 3, spans::kCommitChunkBytes},
     {"ChunkOfAPageAndAByte", 100, kLong, 4, kPage + 1},
     {"ChunkOfThreePagesAndAByte", kPage - 1, kLong, 16, 3 * kPage + 1},
     {"ChunkJustBelowAPage", kPage / 2, std::size_t{1} << 20, 8, kPage - 1},
@@ -276,16 +277,16 @@ TEST(CommitBlock, BacksTheLastPageOfAMallocBlock) {
   GTEST_SKIP() << "this C library has no mmap threshold (mallopt M_MMAP_THRESHOLD), so the "
                   "block may come from memory an earlier test left resident";
 #endif
-  const std::size_t bytes = elementBytes(262144);
-  void* const block = allocateBlock(bytes);
+  const std::size_t bytes = spans::elementBytes(262144);
+  void* const block = spans::allocateBlock(bytes);
   ASSERT_NE(block, nullptr);
-  commitBlock(block, bytes, commitWorkers());
+  spans::commitBlock(block, bytes, spans::commitWorkers());
   const std::optional<std::vector<bool>> resident = residentPages(block, bytes);
   ASSERT_TRUE(resident.has_value());
   for (std::size_t p = 0; p < resident->size(); ++p) {
     EXPECT_TRUE((*resident)[p]) << "page " << p << " of " << resident->size();
   }
-  releaseBlock(block);
+  spans::releaseBlock(block);
 }
 
 using CommitBlockDeathTest = SmallPageBlock;
@@ -302,7 +303,7 @@ TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
       _exit(11);  // threads still start: the test would prove nothing
     } catch (const std::system_error&) {
     }
-    commitBlock(block, kBytes, 8);
+    spans::commitBlock(block, kBytes, 8);
     const std::optional<std::size_t> resident = residentPageCount(block, kBytes);
     if (!resident) _exit(12);
     if (*resident != kBytes / kPage) _exit(13);

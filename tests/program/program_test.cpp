@@ -97,13 +97,14 @@ std::string describe(int waitStatus) {
 
 // The line for a full-size block that cannot be allocated.
 std::string unallocated(const char* what) {
-  return kMessagePrefix + allocationFailure(what, elementBytes(kElementCount)) + "\n";
+  return spans::kMessagePrefix +
+         spans::allocationFailure(what, spans::elementBytes(spans::kElementCount)) + "\n";
 }
 
 // Status 1 from exit, not from a signal, and nothing on standard output.
 void expectRefusal(const Outcome& run) {
   ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
-  EXPECT_EQ(WEXITSTATUS(run.waitStatus), kStatusCannotRun);
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), spans::kStatusCannotRun);
   EXPECT_EQ(run.out, "");
 }
 
@@ -224,7 +225,7 @@ TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
   launch.stdoutPath = "/dev/full";
   const Outcome run = runProgram(launch);
   ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
-  EXPECT_EQ(WEXITSTATUS(run.waitStatus), kStatusCannotRun);
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), spans::kStatusCannotRun);
   EXPECT_EQ(run.err, "temperature-spans: cannot write the report: No space left on device\n");
   std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
 }
@@ -235,7 +236,7 @@ TEST(Program, FullSizeRun) {
   checked("enough memory for a full-size run");
   const Outcome run = runProgram(Launch{});
   ASSERT_TRUE(WIFEXITED(run.waitStatus)) << describe(run.waitStatus);
-  EXPECT_EQ(WEXITSTATUS(run.waitStatus), kStatusNormalRun);
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), spans::kStatusNormalRun);
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(std::regex_match(run.out, kReportLines)) << run.out;
   std::printf("%s(%.1f s in all)\n", run.out.c_str(), run.seconds);

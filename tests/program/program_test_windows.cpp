@@ -207,7 +207,7 @@ TEST(Program, RefusesCleanlyUnderAJobMemoryLimit) {
   const Outcome run = runProgram(job, 60000);
   CloseHandle(job);
   ASSERT_TRUE(run.ran) << "the program did not end within a minute";
-  EXPECT_EQ(run.status, static_cast<DWORD>(kStatusCannotRun));
+  EXPECT_EQ(run.status, static_cast<DWORD>(spans::kStatusCannotRun));
   EXPECT_EQ(run.out, "");
   const std::string source =
       shortfall ? shortfall->source : std::string("the job object's process memory limit");
@@ -252,7 +252,7 @@ TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
   checked("memory held elsewhere: " + why(*shortfall));
   const Outcome run = runProgram(nullptr, 60000);
   ASSERT_TRUE(run.ran) << "the program did not end within a minute";
-  EXPECT_EQ(run.status, static_cast<DWORD>(kStatusCannotRun));
+  EXPECT_EQ(run.status, static_cast<DWORD>(spans::kStatusCannotRun));
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(shortfall->source))) << run.err;
   EXPECT_LT(run.seconds, 10.0);
@@ -265,7 +265,7 @@ TEST(Program, ExitsWith1WhenTheReportCannotBeWritten) {
   checked("enough memory; standard output on /dev/full");
   const Outcome run = runProgram(nullptr, 10 * 60 * 1000, "/dev/full");
   ASSERT_TRUE(run.ran) << "the program did not end within 10 minutes";
-  EXPECT_EQ(run.status, static_cast<DWORD>(kStatusCannotRun));
+  EXPECT_EQ(run.status, static_cast<DWORD>(spans::kStatusCannotRun));
   EXPECT_EQ(run.err, "temperature-spans: cannot write the report: No space left on device\n");
   std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
 }
@@ -275,7 +275,7 @@ TEST(Program, FullSizeRun) {
   checked("enough memory for a full-size run");
   const Outcome run = runProgram(nullptr, 25 * 60 * 1000);
   ASSERT_TRUE(run.ran) << "the program did not end within 25 minutes";
-  EXPECT_EQ(run.status, static_cast<DWORD>(kStatusNormalRun));
+  EXPECT_EQ(run.status, static_cast<DWORD>(spans::kStatusNormalRun));
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(std::regex_match(run.out, kReportLines)) << run.out;
   // Standard output is a text stream: each line reaches the file ending in

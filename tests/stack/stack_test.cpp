@@ -26,8 +26,8 @@ class StackTest : public testing::Test {
  protected:
   void TearDown() override {
     if (s != nullptr) {
-      releaseBlock(s->data);
-      releaseBlock(s);
+      spans::releaseBlock(s->data);
+      spans::releaseBlock(s);
     }
   }
   stackPtr s = nullptr;
@@ -84,7 +84,7 @@ TEST_F(StackDeathTest, CapacityZeroIsEmptyAndFullAtOnce) {
   s = stackInit(0);
   EXPECT_EQ(stackEmpty(s), 1);
   EXPECT_EQ(s->n, 0);
-  EXPECT_EXIT(push(s, 1), testing::ExitedWithCode(kStatusStackOverflow), "^Overflow\n: ");
+  EXPECT_EXIT(push(s, 1), testing::ExitedWithCode(spans::kStatusStackOverflow), "^Overflow\n: ");
 }
 
 // perror appends ": <text of errno>\n" after the message's own newline.
@@ -92,21 +92,21 @@ TEST_F(StackDeathTest, PushOntoAFullStackExitsWithTheOverflowStatus) {
   s = stackInit(2);
   push(s, 1);
   push(s, 2);
-  EXPECT_EXIT(push(s, 3), testing::ExitedWithCode(kStatusStackOverflow), "^Overflow\n: ");
+  EXPECT_EXIT(push(s, 3), testing::ExitedWithCode(spans::kStatusStackOverflow), "^Overflow\n: ");
   // The failed push happened in the child; here the stack is intact.
   EXPECT_EQ(s->top, 1);
 }
 
 TEST_F(StackDeathTest, PopFromAFreshStackExitsWithTheUnderflowStatus) {
   s = stackInit(2);
-  EXPECT_EXIT(pop(s), testing::ExitedWithCode(kStatusStackUnderflow), "^Underflow\n: ");
+  EXPECT_EXIT(pop(s), testing::ExitedWithCode(spans::kStatusStackUnderflow), "^Underflow\n: ");
 }
 
 TEST_F(StackDeathTest, PopAfterEmptyingExitsWithTheUnderflowStatus) {
   s = stackInit(1);
   push(s, 5);
   EXPECT_EQ(pop(s), 5);
-  EXPECT_EXIT(pop(s), testing::ExitedWithCode(kStatusStackUnderflow), "^Underflow\n: ");
+  EXPECT_EXIT(pop(s), testing::ExitedWithCode(spans::kStatusStackUnderflow), "^Underflow\n: ");
 }
 
 // A block of 1 GiB: one that a 32-bit address space could hold too, so
@@ -118,20 +118,20 @@ TEST(StackAllocationDeathTest, UnallocatableBlockExitsWithTheCannotRunStatus) {
     capAddressSpace(std::size_t{256} << 20);  // far less than the block
     stackInit(n);
   };
-  EXPECT_EXIT(capAndInit(), testing::ExitedWithCode(kStatusCannotRun),
-              std::string("^") + kMessagePrefix +
-                  allocationFailure("the stack block", stackBlockBytes(n)) + "\n$");
+  EXPECT_EXIT(capAndInit(), testing::ExitedWithCode(spans::kStatusCannotRun),
+              std::string("^") + spans::kMessagePrefix +
+                  spans::allocationFailure("the stack block", spans::stackBlockBytes(n)) + "\n$");
 }
 
 // The run's capacity, its block beyond a 32-bit size_t: refused with the
 // true figure and the reason, without asking for a wrapped, smaller block.
 TEST(StackAllocationDeathTest, ABlockBeyondTheAddressSpaceExitsWithTheCannotRunStatus) {
   constexpr std::int32_t n = std::numeric_limits<std::int32_t>::max();
-  if (blockAddressable(stackBlockBytes(n))) {
+  if (spans::blockAddressable(spans::stackBlockBytes(n))) {
     GTEST_SKIP() << "this address space holds the run's stack block";
   }
-  EXPECT_EXIT(stackInit(n), testing::ExitedWithCode(kStatusCannotRun),
-              std::string("^") + kMessagePrefix +
-                  allocationFailure("the stack block", stackBlockBytes(n)) + ", " +
-                  beyondAddressSpace(kAddressBits) + "\n$");
+  EXPECT_EXIT(stackInit(n), testing::ExitedWithCode(spans::kStatusCannotRun),
+              std::string("^") + spans::kMessagePrefix +
+                  spans::allocationFailure("the stack block", spans::stackBlockBytes(n)) + ", " +
+                  spans::beyondAddressSpace(spans::kAddressBits) + "\n$");
 }

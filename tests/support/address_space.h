@@ -25,7 +25,7 @@ inline void capAddressSpace(std::size_t spare) {
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0;
   statm >> pages;
-  const auto cap = static_cast<rlim_t>(pages * pageBytes() + spare);
+  const auto cap = static_cast<rlim_t>(pages * spans::pageBytes() + spare);
   const rlimit limit{cap, cap};
   if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(10);
 }

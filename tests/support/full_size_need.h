@@ -10,7 +10,7 @@
 #include "limits/machineLimits.h"
 
 // What a full-size run asks for, by the program's own count.
-inline const std::uint64_t kFullSizeNeed = runBytesNeeded(kElementCount);
+inline const std::uint64_t kFullSizeNeed = spans::runBytesNeeded(spans::kElementCount);
 
 // The limit that stops a full-size run on this machine now, or nothing: the
 // program's own readers and decision, so that a program test expects what
@@ -19,7 +19,7 @@ inline const std::uint64_t kFullSizeNeed = runBytesNeeded(kElementCount);
 // held to fixture trees and handed-in figures by the unit tests and the
 // fuzz target.
 inline std::optional<spans::memoryLimit> fullSizeShortfall() {
-  return memoryShortfall(kFullSizeNeed, spans::machineMemoryLimits());
+  return spans::memoryShortfall(kFullSizeNeed, spans::machineMemoryLimits());
 }
 
 // Why no full-size run can be made in this build whatever the memory: its

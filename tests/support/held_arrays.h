@@ -10,12 +10,12 @@
 // assertion does not leak them.
 struct HeldArrays {
   explicit HeldArrays(std::int32_t n) {
-    arraysOrRefusal memory = allocateArrays(n, {});
+    spans::arraysOrRefusal memory = spans::allocateArrays(n, {});
     if (memory.arrays.arr == nullptr) ADD_FAILURE() << memory.refusal;
     arrays = memory.arrays;
   }
-  ~HeldArrays() { releaseArrays(arrays); }
+  ~HeldArrays() { spans::releaseArrays(arrays); }
   HeldArrays(const HeldArrays&) = delete;
   HeldArrays& operator=(const HeldArrays&) = delete;
-  spanArrays arrays{};
+  spans::spanArrays arrays{};
 };

@@ -23,5 +23,6 @@ inline std::string linePattern(const std::string& format) {
 }
 
 // The three report lines of one run, in order; each figure is captured.
-inline const std::regex kReportLines(linePattern(kInputLine) + linePattern(kBackwardScanLine) +
-                                     linePattern(kStackPassLine));
+inline const std::regex kReportLines(linePattern(spans::kInputLine) +
+                                     linePattern(spans::kBackwardScanLine) +
+                                     linePattern(spans::kStackPassLine));

@@ -38,7 +38,7 @@ inline const char* residentPagesUnsupported() {
 // the system call fails, which callers treat as a failure, never as "no
 // page resident".
 inline std::optional<std::vector<bool>> residentPages(const void* begin, std::size_t bytes) {
-  const std::uintptr_t page = pageBytes();
+  const std::uintptr_t page = spans::pageBytes();
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(begin) / page * page;
   const std::size_t length = reinterpret_cast<std::uintptr_t>(begin) + bytes - start;
   const std::size_t pages = (length + page - 1) / page;
