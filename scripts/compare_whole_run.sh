@@ -6,7 +6,7 @@
 # both see the same machine. For each run: wall time and peak memory (GNU
 # time), the three figures, and the time before the first clock reading
 # (when the first line arrived, less the figure on it). Then the medians.
-# Needs 17.45 GB per run; the runs never overlap.
+# Needs a full run's memory (README.md) per run; the runs never overlap.
 #   scripts/compare_whole_run.sh [pairs]   (default 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -7,7 +7,7 @@ namespace spans {
 std::size_t pageBytes() {
   SYSTEM_INFO info{};
   GetSystemInfo(&info);
-  return info.dwPageSize > 0 ? static_cast<std::size_t>(info.dwPageSize) : 4096;
+  return info.dwPageSize > 0 ? static_cast<std::size_t>(info.dwPageSize) : kFallbackPageBytes;
 }
 
 }  // namespace spans

@@ -106,18 +106,19 @@ TEST(AllocateArraysDeathTest, AShortfallIsRefusedBeforeAnythingIsAllocated) {
 
 // Where the address space cannot hold the run, that is the refusal, before
 // the memory limits and any allocation: a 32-bit size_t would wrap the
-// arrays' 8589934588 bytes to a smaller block.
+// arrays' bytes to a smaller block.
 TEST(AllocateArrays, ARunBeyondTheAddressSpaceIsRefusedFirst) {
   if (sizeof(std::size_t) >= 8) {
-    GTEST_SKIP() << "a 64-bit address space holds the run's 17448304632 bytes";
+    GTEST_SKIP() << "a 64-bit address space holds the run's "
+                 << spans::runBytesNeeded(spans::kElementCount) << " bytes";
   }
   const spans::arraysOrRefusal memory =
       spans::allocateArrays(spans::kElementCount, {{4096, "a fake limit"}});
   EXPECT_EQ(memory.arrays.arr, nullptr);
   EXPECT_EQ(memory.arrays.result, nullptr);
-  EXPECT_EQ(memory.refusal,
-            "cannot allocate the temperature and result arrays: 17448304632 bytes needed, more "
-            "than a 32-bit address space holds");
+  EXPECT_EQ(memory.refusal, "cannot allocate the temperature and result arrays: " +
+                                std::to_string(spans::runBytesNeeded(spans::kElementCount)) +
+                                " bytes needed, more than a 32-bit address space holds");
 }
 
 // A small n whose blocks are large enough to count: 128 MiB each.

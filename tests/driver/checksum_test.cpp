@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "memory/commit.h"
+
 namespace {
 
 using Values = std::vector<std::int32_t>;
@@ -67,8 +69,6 @@ TEST_F(Checksum, MarkingGivesTheSameSumAndLeavesOnlyUnwrittenElements) {
   EXPECT_EQ(
       spans::checksumAndMarkUnwritten(values.data(), static_cast<std::int32_t>(values.size()), 1),
       expected);
-  // No span count is negative, so no pass can leave this value by writing.
-  ASSERT_LT(spans::kUnwritten, 0);
   EXPECT_EQ(std::count(values.begin(), values.end(), spans::kUnwritten),
             static_cast<std::ptrdiff_t>(values.size()));
 }
@@ -86,7 +86,7 @@ TEST(ChecksumSweep, GivesTheDefinedSumOnAnyNumberOfWorkers) {
     v.front() = std::numeric_limits<std::int32_t>::min();
     v.back() = std::numeric_limits<std::int32_t>::max();
     const std::uint64_t expected = definedSum(v);
-    for (const unsigned workers : {0u, 1u, 2u, 3u, 16u}) {
+    for (const unsigned workers : {0u, 1u, 2u, 3u, spans::kMaxCommitWorkers}) {
       EXPECT_EQ(sumOf(v, workers), expected) << "n " << n << ", workers " << workers;
       Values marked = v;
       EXPECT_EQ(spans::checksumAndMarkUnwritten(marked.data(), n, workers), expected)

@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddressSpaceHoldsRun, testing::ValuesIn(kAddress
 
 TEST(AddressSpaceRefusal, GivesTheTrueFigureAndTheWidth) {
   EXPECT_EQ(spans::addressSpaceRefusal(kNeeded),
-            std::string("cannot allocate the temperature and result arrays: 17448304632 bytes "
-                        "needed, more than a ") +
-                (sizeof(void*) >= 8 ? "64" : "32") + "-bit address space holds");
+            "cannot allocate the temperature and result arrays: " + std::to_string(kNeeded) +
+                " bytes needed, more than a " + (sizeof(void*) >= 8 ? "64" : "32") +
+                "-bit address space holds");
 }
 
 }  // namespace

@@ -74,7 +74,8 @@ const AddressableCase kAddressableCases[] = {
     {"PtrdiffMax", static_cast<std::uint64_t>(PTRDIFF_MAX), true, true},
     {"PastPtrdiffMax", static_cast<std::uint64_t>(PTRDIFF_MAX) + 1, false, true},
     {"SizeMax", static_cast<std::uint64_t>(SIZE_MAX), false, true},
-    {"TheRunsArray", 8589934588u, sizeof(void*) >= 8, sizeof(std::size_t) >= 8},
+    {"TheRunsArray", spans::elementBytes(std::numeric_limits<std::int32_t>::max()),
+     sizeof(void*) >= 8, sizeof(std::size_t) >= 8},
     {"Largest", UINT64_MAX, false, sizeof(std::size_t) >= 8},
 };
 
