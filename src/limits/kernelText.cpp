@@ -1,25 +1,19 @@
 #include "limits/kernelText.h"
 
-#include <algorithm>
-
 namespace spans {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-bool isOctal(char c) { return c >= '0' && c <= '7'; }
+constexpr std::string_view kBlanks = " \t\n";
 
 // The fields of a meminfo line: the kernel pads the value to a column with
 // spaces, so a run of blanks is one separator here.
 std::vector<std::string_view> paddedFields(std::string_view line) {
   std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && isBlank(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !isBlank(line[i])) ++i;
-    if (i > start) out.push_back(line.substr(start, i - start));
+  for (std::size_t start; (start = line.find_first_not_of(kBlanks)) != std::string_view::npos;) {
+    line.remove_prefix(start);
+    out.push_back(line.substr(0, line.find_first_of(kBlanks)));
+    line.remove_prefix(out.back().size());
   }
   return out;
 }
@@ -46,19 +40,17 @@ std::optional<std::uint64_t> parseKernelNumber(std::string_view text) {
     }
     value = value * 10 + digit;
   }
-  if (i == 0 || !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), isBlank)) {
+  if (i == 0 || text.find_first_not_of(kBlanks, i) != std::string_view::npos) {
     return std::nullopt;
   }
   return value;
 }
 
 std::optional<std::uint64_t> meminfoBytes(std::string_view meminfoText, std::string_view key) {
+  const std::string label = std::string(key) + ':';
   for (std::string_view line : splitAt(meminfoText, '\n')) {
     const std::vector<std::string_view> f = paddedFields(line);
-    if (f.empty() || f[0].size() != key.size() + 1 || f[0].substr(0, key.size()) != key ||
-        f[0].back() != ':') {
-      continue;
-    }
+    if (f.empty() || f[0] != label) continue;
     const std::optional<std::uint64_t> kib =
         f.size() == 3 && f[2] == "kB" ? parseKernelNumber(f[1]) : std::nullopt;
     if (!kib || *kib > UINT64_MAX / 1024) return std::nullopt;
@@ -84,15 +76,13 @@ std::optional<std::string> unescapeMountField(std::string_view field) {
       out += field[i];
       continue;
     }
-    if (field.size() - i < 4 || !isOctal(field[i + 1]) || !isOctal(field[i + 2]) ||
-        !isOctal(field[i + 3])) {
+    // Three octal digits, the first at most 3: a byte.
+    const std::string_view digits = field.substr(i + 1, 3);
+    if (digits.size() != 3 || digits.find_first_not_of("01234567") != std::string_view::npos ||
+        digits[0] > '3') {
       return std::nullopt;
     }
-    const int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
-    if (value > 255) {
-      return std::nullopt;
-    }
-    out += static_cast<char>(static_cast<unsigned char>(value));
+    out += static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
     i += 3;
   }
   return out;

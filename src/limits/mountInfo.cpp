@@ -124,28 +124,23 @@ std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
       versions[v].mounts.push_back({root->size(), std::move(*point), line});
     }
   });
-  std::vector<cgroupView> views;
-  std::size_t firstLine = 0;
+  const version::mount* best[3] = {};
   for (int v = 1; v <= 2 && whole; ++v) {
-    const version::mount* best = nullptr;
     for (const version::mount& m : versions[v].mounts) {
-      if ((best == nullptr || m.rootDepth <= best->rootDepth) &&
+      if ((best[v] == nullptr || m.rootDepth <= best[v]->rootDepth) &&
           !mounted.coveredAfter(m.point, m.line)) {
-        best = &m;
+        best[v] = &m;
       }
     }
-    if (best == nullptr) continue;
+  }
+  // In mountinfo order: v2 first where its mount is listed first.
+  const bool v2First = best[1] == nullptr || (best[2] != nullptr && best[2]->line < best[1]->line);
+  std::vector<cgroupView> views;
+  for (const int v : {v2First ? 2 : 1, v2First ? 1 : 2}) {
+    if (best[v] == nullptr) continue;
     const components& cgroup = *versions[v].cgroup;
-    cgroupView view{
-        v, best->point,
-        components(cgroup.begin() + static_cast<std::ptrdiff_t>(best->rootDepth), cgroup.end())};
-    // In mountinfo order: v2 before v1 where its mount is listed first.
-    if (!views.empty() && best->line < firstLine) {
-      views.insert(views.begin(), std::move(view));
-    } else {
-      views.push_back(std::move(view));
-    }
-    firstLine = best->line;
+    const auto below = cgroup.begin() + static_cast<std::ptrdiff_t>(best[v]->rootDepth);
+    views.push_back({v, best[v]->point, components(below, cgroup.end())});
   }
   return views;
 }
