@@ -1,5 +1,7 @@
 #include "limits/kernelText.h"
 
+#include <charconv>
+
 namespace spans {
 
 namespace {
@@ -32,15 +34,9 @@ std::vector<std::string_view> splitAt(std::string_view text, char separator) {
 
 std::optional<std::uint64_t> parseKernelNumber(std::string_view text) {
   std::uint64_t value = 0;
-  std::size_t i = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-    if (value > (UINT64_MAX - digit) / 10) {
-      return std::nullopt;
-    }
-    value = value * 10 + digit;
-  }
-  if (i == 0 || text.find_first_not_of(kBlanks, i) != std::string_view::npos) {
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const std::string_view rest = text.substr(static_cast<std::size_t>(stop - text.data()));
+  if (error != std::errc() || rest.find_first_not_of(kBlanks) != std::string_view::npos) {
     return std::nullopt;
   }
   return value;
@@ -76,13 +72,15 @@ std::optional<std::string> unescapeMountField(std::string_view field) {
       out += field[i];
       continue;
     }
-    // Three octal digits, the first at most 3: a byte.
+    // Three octal digits naming a byte; from_chars takes no sign here.
     const std::string_view digits = field.substr(i + 1, 3);
-    if (digits.size() != 3 || digits.find_first_not_of("01234567") != std::string_view::npos ||
-        digits[0] > '3') {
+    unsigned byte = 0;
+    const auto [stop, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), byte, 8);
+    if (error != std::errc() || stop != digits.data() + 3 || byte > 255) {
       return std::nullopt;
     }
-    out += static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
+    out += static_cast<char>(byte);
     i += 3;
   }
   return out;
