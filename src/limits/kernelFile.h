@@ -24,10 +24,11 @@ inline constexpr std::size_t kMaxKernelLineBytes = std::size_t{1} << 20;
 // kMaxKernelFileBytes. Cost: one open and a few reads.
 std::optional<std::string> readKernelFile(const std::string& path);
 
-// Each line of the file at `path` in order, without its newline, to
-// `onLine`; a line over kMaxKernelLineBytes is skipped. False where the
-// file cannot be opened or a read fails: the caller drops what it got.
-// Cost: linear in the file's length, of any size; memory for one line.
+// Each line of the file at `path` in order, without its newline (a last
+// line without one too), to `onLine`; a line over kMaxKernelLineBytes is
+// skipped. False where the file cannot be opened or a read fails: the
+// caller drops what it got. Cost: linear in the file's length, of any
+// size; memory for one line.
 bool readKernelLines(const std::string& path, const std::function<void(std::string_view)>& onLine);
 
 // An open directory, walked down one component at a time, never through a
