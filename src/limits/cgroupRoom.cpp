@@ -23,24 +23,22 @@ std::optional<memoryLimit> cgroupRoom(const kernelDirectory& directory, int vers
   const auto statNumber = [&stat](const char* key) {
     return stat ? memoryStatNumber(*stat, key) : std::nullopt;
   };
-  // Each limit and the words naming it; the first counts among equals.
-  const std::pair<std::optional<std::uint64_t>, const char*> limits[] = {
-      {numberIn(directory, v2 ? "memory.max" : "memory.limit_in_bytes"),
-       "the cgroup memory limit of "},
-      v2 ? std::pair(numberIn(directory, "memory.high"), "the cgroup memory.high of ")
-         : std::pair(statNumber("hierarchical_memory_limit"),
-                     "the cgroup hierarchical_memory_limit of ")};
-  const auto* least = std::min_element(std::begin(limits), std::end(limits), [](auto& a, auto& b) {
-    return a.first.value_or(kNoLimitBytes) < b.first.value_or(kNoLimitBytes);
-  });
-  if (least->first.value_or(kNoLimitBytes) >= kNoLimitBytes) return std::nullopt;
+  const std::uint64_t own =
+      numberIn(directory, v2 ? "memory.max" : "memory.limit_in_bytes").value_or(kNoLimitBytes);
+  const std::uint64_t other =
+      (v2 ? numberIn(directory, "memory.high") : statNumber("hierarchical_memory_limit"))
+          .value_or(kNoLimitBytes);
+  const std::uint64_t limit = std::min(own, other);
+  if (limit >= kNoLimitBytes) return std::nullopt;
   const std::optional<std::uint64_t> usage =
       numberIn(directory, v2 ? "memory.current" : "memory.usage_in_bytes");
   if (!usage) return std::nullopt;
   const std::uint64_t cache = statNumber(v2 ? "inactive_file" : "total_inactive_file").value_or(0);
   const std::uint64_t used = cache >= *usage ? 0 : *usage - cache;
-  const std::uint64_t limit = *least->first;
-  return memoryLimit{used >= limit ? 0 : limit - used, least->second + path};
+  const char* const words = own <= other ? "the cgroup memory limit of "
+                            : v2         ? "the cgroup memory.high of "
+                                         : "the cgroup hierarchical_memory_limit of ";
+  return memoryLimit{used >= limit ? 0 : limit - used, words + path};
 }
 
 std::vector<memoryLimit> cgroupRooms(const std::string& root, const cgroupView& view) {

@@ -7,10 +7,9 @@
 #include <string_view>
 
 // The files the memory check reads (/proc, cgroup) come from the process's
-// environment: a container, an emulated /proc or a fixture tree can put
-// anything there. So only regular files are read (a FIFO or a device gives
-// nothing, at once, unread), a name with a NUL names no file, and nothing
-// throws but std::bad_alloc. POSIX only.
+// environment, which can put anything there: only regular files are read
+// (a FIFO or a device gives nothing, at once, unread), a name with a NUL
+// names no file, and nothing throws but std::bad_alloc. POSIX only.
 
 namespace spans {
 
@@ -20,20 +19,20 @@ inline constexpr std::size_t kMaxKernelFileBytes = std::size_t{4} << 20;
 // of at most 4095 bytes and short options.
 inline constexpr std::size_t kMaxKernelLineBytes = std::size_t{1} << 20;
 
-// The whole text of the file at `path` (/proc/self, a symlink, is
-// followed). Nothing when it cannot be opened or read or holds more than
+// The whole text of the file at `path`, symlinks followed (/proc/self is
+// one). Nothing when it cannot be opened or read or holds more than
 // kMaxKernelFileBytes. Cost: one open and a few reads.
 std::optional<std::string> readKernelFile(const std::string& path);
 
 // Each line of the file at `path` in order, without its newline (a last
 // line without one too), to `onLine`; a line over kMaxKernelLineBytes is
-// skipped. False where the file cannot be opened or a read fails, and the
-// caller then drops what it was given. Cost: linear in the file's length,
-// of any size; memory for one line.
+// skipped. False where the file cannot be opened or a read fails: the
+// caller drops what it got. Cost: linear in the file's length, of any
+// size; memory for one line.
 bool readKernelLines(const std::string& path, const std::function<void(std::string_view)>& onLine);
 
 // An open directory, walked down one component at a time, never through a
-// symlink, so that a walk from a root stays below it. Closed when it goes.
+// symlink, so that a walk from a root stays below it.
 class kernelDirectory {
  public:
   // The directory at `path` ("" is "/"), symlinks followed: the caller's

@@ -11,13 +11,15 @@ namespace spans {
 
 namespace {
 
-bool holdsNul(const std::string& name) { return name.find('\0') != std::string::npos; }
+// A name with a NUL would name another file than the one asked for.
+int openIn(int at, const std::string& name, int flags) {
+  if (name.find('\0') != std::string::npos) return -1;
+  return openat(at, name.c_str(), O_RDONLY | O_CLOEXEC | flags);
+}
 
 // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
 int openRegular(int at, const std::string& path, int flags) {
-  const int fd = holdsNul(path) ? -1
-                                : openat(at, path.c_str(),
-                                         O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | flags);
+  const int fd = openIn(at, path, O_NOCTTY | O_NONBLOCK | flags);
   struct stat status {};
   if (fd >= 0 && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
     close(fd);
@@ -79,20 +81,15 @@ bool readKernelLines(const std::string& path, const std::function<void(std::stri
 }
 
 kernelDirectory::kernelDirectory(const std::string& path)
-    : fd_(holdsNul(path)
-              ? -1
-              : ::open(path.empty() ? "/" : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    : fd_(openIn(AT_FDCWD, path.empty() ? "/" : path, O_DIRECTORY)) {}
 
 kernelDirectory::~kernelDirectory() {
   if (fd_ >= 0) close(fd_);
 }
 
 void kernelDirectory::enter(const std::string& name) {
-  const bool plain =
-      !name.empty() && name != ".." && !holdsNul(name) && name.find('/') == std::string::npos;
-  const int sub = plain && fd_ >= 0
-                      ? openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW)
-                      : -1;
+  const bool plain = !name.empty() && name != ".." && name.find('/') == std::string::npos;
+  const int sub = plain && fd_ >= 0 ? openIn(fd_, name, O_DIRECTORY | O_NOFOLLOW) : -1;
   if (fd_ >= 0) close(fd_);
   fd_ = sub;
 }

@@ -1,25 +1,21 @@
 #include "limits/kernelText.h"
 
-#include <algorithm>
+#include <charconv>
 
 namespace spans {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
-bool isOctal(char c) { return c >= '0' && c <= '7'; }
+constexpr std::string_view kBlanks = " \t\n";
 
 // The fields of a meminfo line: the kernel pads the value to a column with
 // spaces, so a run of blanks is one separator here.
 std::vector<std::string_view> paddedFields(std::string_view line) {
   std::vector<std::string_view> out;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && isBlank(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !isBlank(line[i])) ++i;
-    if (i > start) out.push_back(line.substr(start, i - start));
+  for (std::size_t start; (start = line.find_first_not_of(kBlanks)) != std::string_view::npos;) {
+    line.remove_prefix(start);
+    out.push_back(line.substr(0, line.find_first_of(kBlanks)));
+    line.remove_prefix(out.back().size());
   }
   return out;
 }
@@ -38,27 +34,19 @@ std::vector<std::string_view> splitAt(std::string_view text, char separator) {
 
 std::optional<std::uint64_t> parseKernelNumber(std::string_view text) {
   std::uint64_t value = 0;
-  std::size_t i = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-    if (value > (UINT64_MAX - digit) / 10) {
-      return std::nullopt;
-    }
-    value = value * 10 + digit;
-  }
-  if (i == 0 || !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), isBlank)) {
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const std::string_view rest = text.substr(static_cast<std::size_t>(stop - text.data()));
+  if (error != std::errc() || rest.find_first_not_of(kBlanks) != std::string_view::npos) {
     return std::nullopt;
   }
   return value;
 }
 
 std::optional<std::uint64_t> meminfoBytes(std::string_view meminfoText, std::string_view key) {
+  const std::string label = std::string(key) + ':';
   for (std::string_view line : splitAt(meminfoText, '\n')) {
     const std::vector<std::string_view> f = paddedFields(line);
-    if (f.empty() || f[0].size() != key.size() + 1 || f[0].substr(0, key.size()) != key ||
-        f[0].back() != ':') {
-      continue;
-    }
+    if (f.empty() || f[0] != label) continue;
     const std::optional<std::uint64_t> kib =
         f.size() == 3 && f[2] == "kB" ? parseKernelNumber(f[1]) : std::nullopt;
     if (!kib || *kib > UINT64_MAX / 1024) return std::nullopt;
@@ -84,15 +72,15 @@ std::optional<std::string> unescapeMountField(std::string_view field) {
       out += field[i];
       continue;
     }
-    if (field.size() - i < 4 || !isOctal(field[i + 1]) || !isOctal(field[i + 2]) ||
-        !isOctal(field[i + 3])) {
+    // Three octal digits naming a byte; from_chars takes no sign here.
+    const std::string_view digits = field.substr(i + 1, 3);
+    unsigned byte = 0;
+    const auto [stop, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), byte, 8);
+    if (error != std::errc() || stop != digits.data() + 3 || byte > 255) {
       return std::nullopt;
     }
-    const int value = (field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0');
-    if (value > 255) {
-      return std::nullopt;
-    }
-    out += static_cast<char>(static_cast<unsigned char>(value));
+    out += static_cast<char>(byte);
     i += 3;
   }
   return out;

@@ -36,13 +36,13 @@ class mountTree {
           children_.emplace(std::to_string(node) + '/' + component, lastLine_.size()).first->second;
       if (node == lastLine_.size()) lastLine_.push_back(0);
     }
-    lastLine_[node] = line + 1;
+    lastLine_[node] = line;
   }
 
   // Whether a line after `line` mounted at or above `point`.
   bool coveredAfter(const components& point, std::size_t line) const {
     std::size_t node = 0;
-    for (std::size_t depth = 0; lastLine_[node] <= line + 1; ++depth) {
+    for (std::size_t depth = 0; lastLine_[node] <= line; ++depth) {
       if (depth == point.size()) return false;
       const auto child = children_.find(std::to_string(node) + '/' + point[depth]);
       if (child == children_.end()) return false;
@@ -53,7 +53,7 @@ class mountTree {
 
  private:
   std::unordered_map<std::string, std::size_t> children_;
-  std::vector<std::size_t> lastLine_{0};  // per node: 1 + the last line mounted there; 0: none
+  std::vector<std::size_t> lastLine_{0};  // per node: the last line mounted there, from 1; 0: none
 };
 
 // One version's cgroup path, and the mounts that show it, in line order.
@@ -71,16 +71,13 @@ struct version {
 
 std::optional<mountInfoLine> parseMountInfoLine(std::string_view line) {
   const std::vector<std::string_view> f = splitAt(line, ' ');
-  // Six fields, then the optional ones up to the "-".
+  // Six fields, then the optional ones up to the "-", then three.
   std::size_t dash = 6;
   while (dash < f.size() && f[dash] != "-") ++dash;
-  if (dash + 4 != f.size()) {
-    return std::nullopt;
-  }
-  for (std::size_t i = 0; i < dash; ++i) {
-    if (f[i].empty()) return std::nullopt;
-  }
-  if (f[dash + 1].empty() || f[dash + 3].empty()) {
+  const auto empty = [](std::string_view field) { return field.empty(); };
+  if (dash + 4 != f.size() ||
+      std::any_of(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(dash), empty) ||
+      f[dash + 1].empty() || f[dash + 3].empty()) {
     return std::nullopt;
   }
   return mountInfoLine{f[3], f[4], f[dash + 1], f[dash + 2], f[dash + 3]};
@@ -109,7 +106,7 @@ std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
   mountTree mounted;
   std::size_t lines = 0;
   const bool whole = readKernelLines(mountinfoPath, [&](std::string_view text) {
-    const std::size_t line = lines++;
+    const std::size_t line = ++lines;
     const std::optional<mountInfoLine> m = parseMountInfoLine(text);
     const std::optional<components> root = m ? mountPath(m->root) : std::nullopt;
     std::optional<components> point = root ? mountPath(m->mountPoint) : std::nullopt;
@@ -124,28 +121,23 @@ std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
       versions[v].mounts.push_back({root->size(), std::move(*point), line});
     }
   });
-  std::vector<cgroupView> views;
-  std::size_t firstLine = 0;
+  const version::mount* best[3] = {};
   for (int v = 1; v <= 2 && whole; ++v) {
-    const version::mount* best = nullptr;
     for (const version::mount& m : versions[v].mounts) {
-      if ((best == nullptr || m.rootDepth <= best->rootDepth) &&
+      if ((best[v] == nullptr || m.rootDepth <= best[v]->rootDepth) &&
           !mounted.coveredAfter(m.point, m.line)) {
-        best = &m;
+        best[v] = &m;
       }
     }
-    if (best == nullptr) continue;
+  }
+  // In mountinfo order: v2 first where its mount is listed first.
+  const bool v2First = best[1] == nullptr || (best[2] != nullptr && best[2]->line < best[1]->line);
+  std::vector<cgroupView> views;
+  for (const int v : {v2First ? 2 : 1, v2First ? 1 : 2}) {
+    if (best[v] == nullptr) continue;
     const components& cgroup = *versions[v].cgroup;
-    cgroupView view{
-        v, best->point,
-        components(cgroup.begin() + static_cast<std::ptrdiff_t>(best->rootDepth), cgroup.end())};
-    // In mountinfo order: v2 before v1 where its mount is listed first.
-    if (!views.empty() && best->line < firstLine) {
-      views.insert(views.begin(), std::move(view));
-    } else {
-      views.push_back(std::move(view));
-    }
-    firstLine = best->line;
+    const auto below = cgroup.begin() + static_cast<std::ptrdiff_t>(best[v]->rootDepth);
+    views.push_back({v, best[v]->point, components(below, cgroup.end())});
   }
   return views;
 }

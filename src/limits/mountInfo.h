@@ -11,11 +11,10 @@ namespace spans {
 // One line of /proc/self/mountinfo, as the kernel writes it:
 //   "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw,errors=continue"
 // mount id, parent id, major:minor, root, mount point, mount options, zero
-// or more optional fields, a lone "-", then file system type, mount
-// source and super options. Every field is separated by exactly one
-// space; a space inside a field is escaped (\040, unescapeMountField), so the
-// kernel writes an empty field as nothing between two spaces: an empty
-// mount source ("- cgroup2  rw") is a field, not a missing one.
+// or more optional fields, a lone "-", file system type, mount source and
+// super options, each after exactly one space. A space inside a field is
+// escaped, so an empty field is nothing between two spaces: "- cgroup2  rw"
+// has an empty mount source.
 struct mountInfoLine {
   std::string_view root;        // escapes not decoded
   std::string_view mountPoint;  // escapes not decoded
@@ -44,19 +43,16 @@ struct cgroupView {
 
 // For each version the process has a memory cgroup in (the last good
 // "0::<path>" line for v2, the last good line whose controllers include
-// "memory" for v1; a path relative, with "..", or over kMaxCgroupPathBytes
-// is none), the one mount it is read through, in mountinfo order. Of that
-// version's mounts whose root is at or above the cgroup path, component by
-// component ("/a/bc" is not below "/a/b"), only those still visible count:
-// no good line after it, of any file system, mounts at or above its mount
-// point. Of those, the one with the shortest root, which shows the most of
-// the chain; among equals, the last listed. Every path is taken by
-// absolutePathComponents of the decoded field (kernelText.h), so a view
-// joined below a root stays below it; a line of either file that is not
-// exactly what the kernel writes is skipped and changes nothing else.
-// Empty where neither file can be read whole or names no memory cgroup. Cost: linear in the two
-// files' lengths, of any size (mountinfo is read line by line, readKernelLines); memory linear in
-// the mount points' total length.
+// "memory" for v1; a path over kMaxCgroupPathBytes is none), the one mount
+// it is read through, in mountinfo order. Of that version's mounts whose
+// root is at or above the cgroup path, component by component, only those
+// still visible count: no good line after it, of any file system, mounts
+// at or above its mount point. Of those, the one with the shortest root,
+// which shows the most of the chain; among equals, the last listed. Paths
+// are taken by absolutePathComponents (kernelText.h); a line of either
+// file that is not what the kernel writes is skipped. Empty where either
+// file cannot be read whole or names no memory cgroup. Cost: linear in the
+// two files' lengths, of any size; memory linear in the mount points'.
 std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
                                           const std::string& mountinfoPath);
 

@@ -8,11 +8,9 @@
 namespace spans {
 
 // What Windows says about the memory a process can have, as plain figures,
-// so that the limits they make are worked out, and tested, on every
-// platform: GlobalMemoryStatusEx's figures, the limits of the innermost job
-// the process is in (QueryInformationJobObject,
-// JobObjectExtendedLimitInformation; an outer job with a lower limit goes
-// unseen) and its own commit (GetProcessMemoryInfo). Sizes in bytes.
+// so that the limits they make are worked out, and tested, everywhere:
+// GlobalMemoryStatusEx, the limits of the innermost job the process is in
+// (an outer job's go unseen) and its own commit. Sizes in bytes.
 struct windowsMemoryFigures {
   std::uint64_t installed;          // ullTotalPhys; 0: GlobalMemoryStatusEx failed
   std::uint64_t availablePhysical;  // ullAvailPhys
@@ -30,8 +28,8 @@ struct windowsMemoryFigures {
 // physical memory and the commit left where GlobalMemoryStatusEx succeeded
 // (a figure of 0 then is room 0), then, each where it is set, the job's
 // process limit less the process's commit and the job limit less the job's
-// peak, which can only refuse a run early, never pass one that would not
-// fit (0 at or above a limit). Pure; constant time.
+// peak, which can only refuse a run early (0 at or above a limit). Pure;
+// constant time.
 inline std::vector<memoryLimit> windowsMemoryLimits(const windowsMemoryFigures& figures) {
   const auto roomBelow = [](std::uint64_t limit, std::uint64_t used) {
     return used >= limit ? 0 : limit - used;
