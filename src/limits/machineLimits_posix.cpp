@@ -7,6 +7,7 @@
 #include "limits/kernelText.h"
 #include "limits/machineLimits.h"
 #include "limits/mountInfo.h"
+#include "memory/pageBytes.h"
 
 namespace spans {
 
@@ -32,10 +33,9 @@ std::vector<memoryLimit> machineMemoryLimits() {
   std::vector<memoryLimit> limits;
 #if defined(_SC_PHYS_PAGES)
   const long pages = sysconf(_SC_PHYS_PAGES);
-  const long page = sysconf(_SC_PAGESIZE);
-  if (pages > 0 && page > 0) {
+  if (pages > 0) {
     limits.push_back(
-        {static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page), "physical memory"});
+        {static_cast<std::uint64_t>(pages) * std::uint64_t{pageBytes()}, "physical memory"});
   }
 #endif
   for (memoryLimit& limit : memoryLimitsNow()) limits.push_back(std::move(limit));

@@ -256,7 +256,9 @@ std::vector<std::string> upTo(const std::string& path, const std::string& top) {
   return out;
 }
 
-const std::string kDeep = repeated("/a", 2047);  // 4094 bytes, the longest the kernel writes
+// The deepest chain of one-letter directories a cgroup path the kernel
+// writes can name.
+const std::string kDeep = repeated("/a", spans::kMaxCgroupPathBytes / 2);
 
 std::string distinctMountPoints(std::size_t count, const std::string& root = "/") {
   std::string lines;
