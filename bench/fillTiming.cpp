@@ -22,11 +22,16 @@
 
 namespace {
 
+using namespace spans;
+
 void randLoop(std::int32_t* arr, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) arr[i] = temperatureOf(std::rand());
 }
 
-void memsetOf(std::int32_t* arr, std::int32_t n) { std::memset(arr, 0x5A, elementBytes(n)); }
+// The arrays were allocated, so their bytes fit a size_t on this host.
+void memsetOf(std::int32_t* arr, std::int32_t n) {
+  std::memset(arr, 0x5A, static_cast<std::size_t>(elementBytes(n)));
+}
 
 using Work = void (*)(std::int32_t*, std::int32_t);
 

@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace spans;
+
 spanArrays arraysFor(benchmark::State& state, std::int32_t n) {
   const arraysOrRefusal memory = allocateArrays(n, {});
   if (memory.arrays.arr == nullptr) state.SkipWithError(memory.refusal.c_str());
@@ -74,7 +76,7 @@ void BM_Memset(benchmark::State& state) {
   const spanArrays arrays = arraysFor(state, n);
   if (arrays.arr == nullptr) return;
   for (auto _ : state) {
-    std::memset(arrays.arr, 0x5A, elementBytes(n));
+    std::memset(arrays.arr, 0x5A, static_cast<std::size_t>(elementBytes(n)));
     benchmark::DoNotOptimize(arrays.arr);
     benchmark::ClobberMemory();
   }

@@ -32,6 +32,8 @@
 
 namespace {
 
+using namespace spans;
+
 // Every benchmark that could not be measured or measured a wrong answer,
 // with why; the suite ends with status 1 when there is any. The library's
 // own error state will not do: SkipWithError leaves the exit status 0, and

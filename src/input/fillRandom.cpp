@@ -8,6 +8,8 @@
 #include "input/randSteps.h"
 #include "input/temperatureRange.h"
 
+namespace spans {
+
 namespace {
 
 bool fillPerCall(std::int32_t* arr, std::int32_t n) {
@@ -120,4 +122,8 @@ void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n) {
   (void)entryOf(path).fill(arr, n);
 }
 
-void fillRandom(std::int32_t* arr, std::int32_t n) { fillRandomBy(chosenFillPath(), arr, n); }
+}  // namespace spans
+
+void fillRandom(std::int32_t* arr, std::int32_t n) {
+  spans::fillRandomBy(spans::chosenFillPath(), arr, n);
+}

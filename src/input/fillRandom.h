@@ -14,6 +14,8 @@
 // call per element (docs/performance.md), per call one call per element.
 void fillRandom(std::int32_t* arr, std::int32_t n);
 
+namespace spans {
+
 // The ways of producing fillRandom's values: one per C library generator
 // the fill can run itself (randModels.h), and calls.
 enum class fillPath {
@@ -61,3 +63,5 @@ fillPath chosenFillPath();
 // Elsewhere the check seeds rand() itself and leaves it seeded so: run it
 // before seeding the input. Cost: a few tens of thousands of rand calls.
 bool fillMatchesRand(fillFunction candidate);
+
+}  // namespace spans

@@ -5,6 +5,8 @@
 
 #include "input/randSequence.h"
 
+namespace spans {
+
 // The forms of glibc's recurrence the vector steps run (randSteps.h), each
 // written here alone: the checks below and the steps (glibcLanes.h) both
 // take them from these. Internal to the input layer.
@@ -52,3 +54,5 @@ constexpr int formWarmUp(int lanes, int farthest) {
 }
 
 }  // namespace
+
+}  // namespace spans

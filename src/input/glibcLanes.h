@@ -10,6 +10,8 @@
 #include "input/randSequence.h"
 #include "input/temperatureRange.h"
 
+namespace spans {
+
 // glibc's recurrence in vector steps (randSteps.h), for the units that make
 // the steps of each width (laneSteps*.cpp), each for its own instruction
 // set: so that no unit's code can stand in for another's at link time,
@@ -100,7 +102,8 @@ struct vectorForm {
   // `window` steps, writing window * lanes reduced values to out; the ring
   // comes back to its first phase.
   template <std::size_t... phase>
-  SPANS_LANES_INLINE static void round(u32 (&h)[window], std::int32_t* out, std::index_sequence<phase...>) {
+  SPANS_LANES_INLINE static void round(u32 (&h)[window], std::int32_t* out,
+                                       std::index_sequence<phase...>) {
     (put(out, phase, step<static_cast<int>(phase)>(h)), ...);
   }
 
@@ -179,3 +182,5 @@ struct glibcFormOf<16> {
 }  // namespace
 
 #endif
+
+}  // namespace spans

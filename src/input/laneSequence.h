@@ -5,6 +5,8 @@
 
 #include "input/randLanes.h"
 
+namespace spans {
+
 // The loop every one-word generator's vector steps share (stateSteps.h),
 // on a model that gives, as static members:
 //   std::uint32_t next(std::uint32_t s)    the state after one call
@@ -25,8 +27,7 @@ namespace {
 constexpr int kChains = 4;
 
 template <int lanes, typename Model>
-SPANS_LANES_INLINE void advanceStateLanes(std::uint32_t& state, std::int32_t* out,
-                                          std::int64_t n) {
+SPANS_LANES_INLINE void advanceStateLanes(std::uint32_t& state, std::int32_t* out, std::int64_t n) {
   using u32 = typename laneTypes<lanes>::u32;
   constexpr int perRound = kChains * lanes;
   alignas(64) std::uint32_t s[perRound];
@@ -62,3 +63,5 @@ SPANS_LANES_INLINE void advanceStateLanes(std::uint32_t& state, std::int32_t* ou
 }  // namespace
 
 #endif
+
+}  // namespace spans

@@ -5,6 +5,8 @@
 #include "input/randLanes.h"
 #include "input/randSequence.h"
 
+namespace spans {
+
 // The vector steps of every generator, one unit per width, each compiled
 // for its own instruction set (randLanes.h): laneSteps4.cpp for the build's
 // (SSE2 or NEON), laneSteps8.cpp for AVX2, laneSteps16.cpp for AVX-512F.
@@ -34,3 +36,5 @@ SPANS_DECLARE_LANE_STEPS(16)
 #endif
 
 #undef SPANS_DECLARE_LANE_STEPS
+
+}  // namespace spans

@@ -5,6 +5,8 @@
 #include "input/laneSequence.h"
 #include "input/microsoftRand.h"
 
+namespace spans {
+
 // The Microsoft runtime's generator as a model of laneSequence.h, for the
 // units of each width. Internal to the input layer.
 
@@ -55,3 +57,5 @@ static_assert(microsoftModel::jumpBy(3).multiplier * 7u + microsoftModel::jumpBy
 }  // namespace
 
 #endif
+
+}  // namespace spans

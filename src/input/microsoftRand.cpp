@@ -3,6 +3,8 @@
 #include "input/laneSteps.h"
 #include "input/temperatureRange.h"
 
+namespace spans {
+
 namespace {
 
 void advancePlain(std::uint32_t& state, std::int32_t* out, std::int64_t n) {
@@ -62,3 +64,5 @@ void advanceMicrosoft(std::uint32_t& state, std::int32_t* out, std::int64_t n) {
   static const stateAdvance widest = microsoftSteps().steps[0].advance;
   widest(state, out, n);
 }
+
+}  // namespace spans

@@ -4,6 +4,8 @@
 
 #include "input/stateSteps.h"
 
+namespace spans {
+
 // The Microsoft C runtime's rand() (msvcrt.dll, ucrtbase.dll, and wine's,
 // which is the same): a state s of 32 bits per thread, each call setting
 // s = s * 214013 + 2531011 (mod 2^32) and returning bits 16 to 30 of the new
@@ -37,3 +39,5 @@ stateStepList microsoftSteps();
 
 // The widest of microsoftSteps().
 void advanceMicrosoft(std::uint32_t& state, std::int32_t* out, std::int64_t n);
+
+}  // namespace spans

@@ -23,6 +23,7 @@
 #include <arm_neon.h>
 #endif
 
+namespace spans {
 namespace {
 
 // The two halves of each lane's 64-bit product x * a, the even lanes' and
@@ -37,13 +38,14 @@ struct wideProducts {
 
 template <int lanes>
 SPANS_LANES_INLINE wideProducts<lanes> multiplyWide(typename laneTypes<lanes>::u32 x,
-                                        typename laneTypes<lanes>::u32 a) {
+                                                    typename laneTypes<lanes>::u32 a) {
   using u64 = typename laneTypes<lanes>::u64;
   const u64 xOdd = (u64)x >> 32;
   const u64 aOdd = (u64)a >> 32;
 #if defined(__SSE2__)
   if constexpr (lanes == 4) {
-    return {(u64)_mm_mul_epu32((__m128i)x, (__m128i)a), (u64)_mm_mul_epu32((__m128i)xOdd, (__m128i)aOdd)};
+    return {(u64)_mm_mul_epu32((__m128i)x, (__m128i)a),
+            (u64)_mm_mul_epu32((__m128i)xOdd, (__m128i)aOdd)};
   }
 #if defined(__AVX2__)
   if constexpr (lanes == 8) {
@@ -98,7 +100,8 @@ struct parkMillerModel {
   }
 
   template <int lanes>
-  SPANS_LANES_INLINE static typename laneTypes<lanes>::u32 leap(typename laneTypes<lanes>::u32 x, const jump& j) {
+  SPANS_LANES_INLINE static typename laneTypes<lanes>::u32 leap(typename laneTypes<lanes>::u32 x,
+                                                                const jump& j) {
     using u32 = typename laneTypes<lanes>::u32;
     const u32 a = x - x + j.multiplier;
     const wideProducts<lanes> p = multiplyWide<lanes>(x, a);
@@ -109,11 +112,13 @@ struct parkMillerModel {
   }
 
   template <int lanes>
-  SPANS_LANES_INLINE static typename laneTypes<lanes>::u32 outputs(typename laneTypes<lanes>::u32 x) {
+  SPANS_LANES_INLINE static typename laneTypes<lanes>::u32 outputs(
+      typename laneTypes<lanes>::u32 x) {
     return x - static_cast<std::uint32_t>(form);
   }
 };
 
 }  // namespace
+}  // namespace spans
 
 #endif

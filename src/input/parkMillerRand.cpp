@@ -3,6 +3,8 @@
 #include "input/laneSteps.h"
 #include "input/temperatureRange.h"
 
+namespace spans {
+
 namespace {
 
 template <parkMillerForm form>
@@ -63,3 +65,5 @@ void advanceParkMiller(parkMillerForm form, std::uint32_t& state, std::int32_t* 
                        std::int64_t n) {
   parkMillerSteps(form).steps[0].advance(state, out, n);
 }
+
+}  // namespace spans

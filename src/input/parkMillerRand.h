@@ -4,6 +4,8 @@
 
 #include "input/stateSteps.h"
 
+namespace spans {
+
 // Park and Miller's minimal standard generator, x <- 16807 x (mod 2^31 - 1),
 // as two C libraries' rand() run it. In both, srand(x) sets the state to x.
 //   Darwin (macOS) and FreeBSD before 11: the state is x itself, and each
@@ -14,8 +16,8 @@
 // Here both are run on x, from 1 to 2^31 - 2, which the step keeps in that
 // range; a call returns x - kParkMillerShift of its form.
 
-inline constexpr std::uint32_t kParkMillerModulus = 2147483647u;  // 2^31 - 1, a prime
-inline constexpr std::uint32_t kParkMillerMultiplier = 16807u;    // 7^5
+inline constexpr std::uint32_t kParkMillerModulus = 2147483647u;   // 2^31 - 1, a prime
+inline constexpr std::uint32_t kParkMillerMultiplier = 16807u;     // 7^5
 inline constexpr std::uint32_t kParkMillerZeroState = 123459876u;  // Darwin's stand-in for 0
 
 constexpr std::uint32_t parkMillerNext(std::uint32_t x) {
@@ -35,3 +37,5 @@ stateStepList parkMillerSteps(parkMillerForm form);
 // The widest of parkMillerSteps(form).
 void advanceParkMiller(parkMillerForm form, std::uint32_t& state, std::int32_t* out,
                        std::int64_t n);
+
+}  // namespace spans

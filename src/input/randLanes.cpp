@@ -1,5 +1,7 @@
 #include "input/randLanes.h"
 
+namespace spans {
+
 int randLanesWidest() {
 #if defined(SPANS_RAND_LANES16) || defined(SPANS_RAND_LANES8)
   // The runtime reads the CPU in a constructor; this may run in another
@@ -18,3 +20,5 @@ int randLanesWidest() {
   return 1;
 #endif
 }
+
+}  // namespace spans

@@ -4,6 +4,8 @@
 
 #include "input/temperatureRange.h"
 
+namespace spans {
+
 // What every generator's vector steps share: GCC's vector types of 4, 8 and
 // 16 32-bit lanes, and temperatureOf() of every lane without leaving the
 // registers. Internal to the input layer.
@@ -11,7 +13,7 @@
 // GCC's vector extensions (Clang's too; __builtin_shufflevector from g++ 12)
 // on a little-endian target with vector registers. Without them every
 // generator runs its plain loop.
-#if (defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)) && \
+#if (defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 12)) &&         \
     (defined(__SSE2__) || defined(__ARM_NEON)) && defined(__BYTE_ORDER__) && \
     __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 #define SPANS_RAND_VECTOR_STEPS 1
@@ -96,7 +98,8 @@ SPANS_LANES_INLINE std::int32_t temperatureOfLane(std::uint32_t x) {
 }
 
 template <int lanes>
-SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(typename laneTypes<lanes>::u32 x) {
+SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(
+    typename laneTypes<lanes>::u32 x) {
   using u32 = typename laneTypes<lanes>::u32;
   using i32 = typename laneTypes<lanes>::i32;
   using f32 = typename laneTypes<lanes>::f32;
@@ -109,3 +112,5 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(typename lane
 }  // namespace
 
 #endif
+
+}  // namespace spans

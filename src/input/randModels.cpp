@@ -8,6 +8,8 @@
 #include "input/randState.h"
 #include "input/temperatureRange.h"
 
+namespace spans {
+
 namespace {
 
 // arr[from .. n) by one rand() call each: a model's way out, so that what
@@ -76,3 +78,5 @@ bool fillParkMillerDarwin(std::int32_t* arr, std::int32_t n) {
 bool fillParkMillerFreeBsd(std::int32_t* arr, std::int32_t n) {
   return fillParkMiller(parkMillerForm::freeBsd, arr, n);
 }
+
+}  // namespace spans

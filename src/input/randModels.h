@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace spans {
+
 // The C library generators the fill can run itself, each writing
 // temperatureOf(rand()) for n calls to arr[0..n) and leaving rand() where
 // those calls would: the state is read from what rand() returns (for
@@ -25,3 +27,5 @@ bool fillMicrosoft(std::int32_t* arr, std::int32_t n);
 // the first value gives the state.
 bool fillParkMillerDarwin(std::int32_t* arr, std::int32_t n);
 bool fillParkMillerFreeBsd(std::int32_t* arr, std::int32_t n);
+
+}  // namespace spans

@@ -8,6 +8,8 @@
 #include "input/randSteps.h"
 #include "input/temperatureRange.h"
 
+namespace spans {
+
 namespace {
 
 // temperatureOf(v >> 1) in unsigned arithmetic, which the compiler turns
@@ -71,3 +73,5 @@ void advanceRandSequence(randHistory& history, std::int32_t* out, std::int64_t n
   static const randAdvance widest = widestRandStep().advance;
   widest(history, out, n);
 }
+
+}  // namespace spans

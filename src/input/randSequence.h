@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace spans {
+
 // The additive feedback sequence behind the C library's rand() on glibc:
 // r[k] = r[k-31] + r[k-3] (mod 2^32), each call returning r[k] >> 1.
 
@@ -20,3 +22,5 @@ struct randHistory {
 // Cost: linear, by the widest vector step this CPU runs (randSteps.h),
 // reduced in the same registers; no division instruction.
 void advanceRandSequence(randHistory& history, std::int32_t* out, std::int64_t n);
+
+}  // namespace spans

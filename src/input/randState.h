@@ -4,6 +4,8 @@
 
 #include "input/randSequence.h"
 
+namespace spans {
+
 // Direct access to the state of the C library's rand(), so that a fill can
 // run the sequence itself instead of paying for a locked call per number.
 // It relies on glibc's layout: POSIX setstate switches rand() to a caller's
@@ -49,3 +51,5 @@ bool borrowRandState(randLoan& loan, randHistory& history);
 // from there. Precondition: loan comes from a successful borrowRandState
 // and nothing else has touched rand() since. Cost: one setstate.
 void returnRandState(const randLoan& loan, const randHistory& history, std::int64_t steps);
+
+}  // namespace spans

@@ -1,5 +1,7 @@
 #include "input/randState.h"
 
+namespace spans {
+
 // No setstate in this C library: glibc's state cannot be reached this way,
 // so the fill's check refuses the glibc model here, and looks for another
 // (the Microsoft runtime's, on Windows).
@@ -21,3 +23,5 @@ void returnRandState(const randLoan& loan, const randHistory& history, std::int6
   (void)history;
   (void)steps;
 }
+
+}  // namespace spans

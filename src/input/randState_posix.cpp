@@ -2,6 +2,8 @@
 
 #include "input/randState.h"
 
+namespace spans {
+
 namespace {
 
 constexpr int kTypes = 5;  // the position word is kTypes * rear + type
@@ -45,3 +47,5 @@ void returnRandState(const randLoan& loan, const randHistory& history, std::int6
   loan.words[0] = kTypes * rear + kRandType;
   setstate(reinterpret_cast<char*>(loan.words));
 }
+
+}  // namespace spans

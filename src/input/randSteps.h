@@ -4,6 +4,8 @@
 
 #include "input/randSequence.h"
 
+namespace spans {
+
 // The ways this build has of continuing the sequence, each with
 // advanceRandSequence's contract, so that every one of them can be checked
 // and timed on its own. advanceRandSequence uses the first.
@@ -41,3 +43,5 @@ randStepList randSteps();
 
 // The step advanceRandSequence takes: the widest of randSteps().
 const randStep& widestRandStep();
+
+}  // namespace spans

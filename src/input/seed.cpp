@@ -3,4 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace spans {
+
 void seedFromClock() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
+
+}  // namespace spans

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace spans {
+
 // The steps of a generator whose whole state is one 32-bit word (the
 // Microsoft runtime's and Park and Miller's), each continuing its sequence
 // n calls from `state` and writing temperatureOf() of each call's value to
@@ -24,3 +26,5 @@ struct stateStepList {
   const stateStep* steps;
   int count;
 };
+
+}  // namespace spans

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace spans {
+
 // The run's temperatures: rand() % 120 + 1, so 120 values from 1 to 120.
 inline constexpr std::int32_t kTemperatureValues = 120;
 inline constexpr std::int32_t kLowestTemperature = 1;
@@ -12,3 +14,5 @@ inline constexpr std::int32_t kHighestTemperature = kLowestTemperature + kTemper
 constexpr std::int32_t temperatureOf(int value) {
   return value % kTemperatureValues + kLowestTemperature;
 }
+
+}  // namespace spans

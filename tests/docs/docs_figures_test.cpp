@@ -106,10 +106,10 @@ TEST_P(DocsSmallFact, IsTheProgramsOwn) {
 const SmallFact kSmallFacts[] = {
     {"RandomValues",
      "rand\\(\\) % ([0-9]+) \\+ ([0-9]+)",
-     {std::uint64_t{kTemperatureValues}, std::uint64_t{kLowestTemperature}}},
+     {std::uint64_t{spans::kTemperatureValues}, std::uint64_t{spans::kLowestTemperature}}},
     {"Range",
      "integers from ([0-9]+) to ([0-9]+)",
-     {std::uint64_t{kLowestTemperature}, std::uint64_t{kHighestTemperature}}},
+     {std::uint64_t{spans::kLowestTemperature}, std::uint64_t{spans::kHighestTemperature}}},
     {"Margin", "([0-9]+) MiB margin", {spans::kRunMarginBytes >> 20}},
     {"Chunks", "([0-9]+) MiB chunks", {spans::kCommitChunkBytes >> 20}},
     {"Workers", "per core[,;]? \\(?at most ([0-9]+)", {spans::kMaxCommitWorkers}},

@@ -131,7 +131,8 @@ TEST_F(WholeRun, SeedsFromTheCalendarSecond) {
   ASSERT_EQ(outcome.end, spans::runEnd::passesAgree);
   std::srand(static_cast<unsigned>(*second));
   for (std::int32_t i = 0; i < kN; ++i) {
-    ASSERT_EQ(outcome.arrays.arr[i], std::rand() % kTemperatureValues + kLowestTemperature)
+    ASSERT_EQ(outcome.arrays.arr[i],
+              std::rand() % spans::kTemperatureValues + spans::kLowestTemperature)
         << "index " << i;
   }
 }

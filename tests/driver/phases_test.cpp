@@ -49,8 +49,8 @@ TEST_F(RunPhases, LeavesTheSpanCountsOfFreshInput) {
   temperatureUnoptimized(held.arrays.arr, n, expected.data());
   for (std::int32_t i = 0; i < n; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    ASSERT_GE(held.arrays.arr[k], kLowestTemperature);
-    ASSERT_LE(held.arrays.arr[k], kHighestTemperature);
+    ASSERT_GE(held.arrays.arr[k], spans::kLowestTemperature);
+    ASSERT_LE(held.arrays.arr[k], spans::kHighestTemperature);
     ASSERT_EQ(held.arrays.result[k], expected[k]) << "index " << i;
   }
 }

@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace spans;
+
 using Reduction = void (*)(const std::uint32_t*, std::int32_t*, std::int64_t);
 
 struct Width {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,10 +16,17 @@
 
 namespace {
 
+using namespace spans;
+
 TEST(FillRandomAtFullSize, WritesWhatRandWouldAndLeavesRandWhereItWould) {
   // The run's element count: the largest 32-bit signed integer.
   constexpr std::int32_t n = std::numeric_limits<std::int32_t>::max();
-  auto* const arr = static_cast<std::int32_t*>(std::malloc(sizeof(std::int32_t) * std::size_t{n}));
+  // On a 32-bit host the array's bytes are beyond any one block, and a
+  // size_t product would wrap to a smaller, wrong one.
+  constexpr std::uint64_t bytes = std::uint64_t{n} * sizeof(std::int32_t);
+  if (bytes > std::uint64_t{PTRDIFF_MAX})
+    GTEST_SKIP() << "the array of " << n << " elements is beyond this host's addresses";
+  auto* const arr = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(bytes)));
   if (arr == nullptr) GTEST_SKIP() << "the array of " << n << " elements cannot be had here";
   std::printf("path %s\n", fillPathName(chosenFillPath()));
   constexpr unsigned kSeed = 20261221u;

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace spans;
+
 using Values = std::vector<std::int32_t>;
 
 TEST(FillRandom, WritesEveryValueFrom1To120AndNothingElse) {

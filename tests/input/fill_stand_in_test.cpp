@@ -21,6 +21,8 @@ void PrintTo(const standInCase& c, std::ostream* out) { *out << c.name; }
 
 namespace {
 
+using namespace spans;
+
 using Values = std::vector<std::int32_t>;
 
 // Seeds where the generators part (0, the multiples of 2^31 - 1 and their

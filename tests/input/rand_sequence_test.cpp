@@ -14,10 +14,15 @@
 #include "input/randSteps.h"
 #include "input/temperatureRange.h"
 
-// Failure messages name the step rather than dump its bytes.
+// Failure messages name the step rather than dump its bytes (found by
+// argument-dependent lookup, so in the step's namespace).
+namespace spans {
 void PrintTo(const randStep& step, std::ostream* out) { *out << step.name; }
+}  // namespace spans
 
 namespace {
+
+using namespace spans;
 
 using Values = std::vector<std::int32_t>;
 
@@ -159,7 +164,9 @@ TEST(RandSteps, HasEveryWidthTheCpuRunsWidestFirstAndThePlainLoopLast) {
 // and the CPU decides.
 TEST(RandLanes, TakesTheWidestTheCpuHas) {
 #if defined(SPANS_RAND_LANES16) && defined(SPANS_RAND_LANES8)
-  const int expected = __builtin_cpu_supports("avx512f") ? 16 : __builtin_cpu_supports("avx2") ? 8 : 4;
+  const int expected = __builtin_cpu_supports("avx512f") ? 16
+                       : __builtin_cpu_supports("avx2")  ? 8
+                                                         : 4;
   EXPECT_EQ(randLanesWidest(), expected);
 #elif defined(SPANS_RAND_VECTOR_STEPS)
   EXPECT_EQ(randLanesWidest(), 4);

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace spans;
+
 TEST(SeedFromClock, SeedsWithTheCalendarSecond) {
   int seeded[3] = {};
   const std::optional<std::time_t> second = inOneCalendarSecond([&seeded] {

@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace spans;
+
 // The Microsoft C runtime: holdrand = holdrand * 214013 + 2531011, and the
 // value is bits 16 to 30; srand sets holdrand.
 template <std::uint32_t multiplier, std::uint32_t increment, int shift>
@@ -61,10 +63,14 @@ const standInCase kCases[] = {
 #if defined(__GLIBC__)
     {"Glibc", {"Glibc", glibcSeed, glibcOwn}, fillPath::glibc},
 #endif
-    {"Microsoft", {"Microsoft", setState, microsoftLike<214013u, 2531011u, 16>}, fillPath::microsoft},
-    {"ParkMillerDarwin", {"ParkMillerDarwin", setState, darwinLike<16807, 123459876u>},
+    {"Microsoft",
+     {"Microsoft", setState, microsoftLike<214013u, 2531011u, 16>},
+     fillPath::microsoft},
+    {"ParkMillerDarwin",
+     {"ParkMillerDarwin", setState, darwinLike<16807, 123459876u>},
      fillPath::parkMillerDarwin},
-    {"ParkMillerFreeBsd", {"ParkMillerFreeBsd", setState, freeBsdLike<16807>},
+    {"ParkMillerFreeBsd",
+     {"ParkMillerFreeBsd", setState, freeBsdLike<16807>},
      fillPath::parkMillerFreeBsd},
 #if defined(__GLIBC__)
     {"GlibcOtherShift", {"GlibcOtherShift", glibcSeed, glibcOtherShift}, fillPath::perCall},
@@ -84,9 +90,11 @@ const standInCase kCases[] = {
      {"ParkMillerDarwinOtherMultiplier", setState, darwinLike<48271, 123459876u>},
      fillPath::perCall},
     {"ParkMillerDarwinOtherZeroRule",
-     {"ParkMillerDarwinOtherZeroRule", setState, darwinLike<16807, 1u>}, fillPath::perCall},
+     {"ParkMillerDarwinOtherZeroRule", setState, darwinLike<16807, 1u>},
+     fillPath::perCall},
     {"ParkMillerFreeBsdOtherMultiplier",
-     {"ParkMillerFreeBsdOtherMultiplier", setState, freeBsdLike<48271>}, fillPath::perCall},
+     {"ParkMillerFreeBsdOtherMultiplier", setState, freeBsdLike<48271>},
+     fillPath::perCall},
 };
 
 }  // namespace

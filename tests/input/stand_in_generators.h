@@ -11,7 +11,7 @@
 struct standInCase {
   const char* name;
   standIn generator;
-  fillPath expected;
+  spans::fillPath expected;
 };
 
 // The C libraries' generators, then the near ones. On glibc the first is

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace spans;
+
 using Values = std::vector<std::int32_t>;
 
 // Each generator written out once more, independently of the models: the
