@@ -20,6 +20,7 @@
 #include "messages/allocationFailure.h"
 #include "messages/exitStatuses.h"
 #include "refusal_pattern.h"
+#include "scratch_stream.h"
 #include "stack/stackF.h"
 #include "wrong_pass.h"
 
@@ -114,7 +115,7 @@ struct ending {
 };
 
 ending finished(const spans::runOutcome& outcome) {
-  std::FILE* const err = std::tmpfile();
+  std::FILE* const err = scratchStream();
   EXPECT_NE(err, nullptr);
   if (err == nullptr) return {-1, ""};
   const int status = spans::finishRun(outcome, err);
@@ -132,7 +133,7 @@ TEST(Docs, ExitStatusesAreThoseTheProgramEndsWith) {
   if (const char* why = fullDeviceUnsupported()) GTEST_SKIP() << why;
   std::vector<statusRow> rows = exitStatusRows();
   ASSERT_FALSE(rows.empty()) << "no exit statuses table in the README";
-  std::FILE* const out = std::tmpfile();
+  std::FILE* const out = scratchStream();
   ASSERT_NE(out, nullptr);
   {
     HeldArrays held(1000);

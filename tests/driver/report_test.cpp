@@ -11,6 +11,7 @@
 #include "flushed_text.h"
 #include "full_device.h"
 #include "report_format.h"
+#include "scratch_stream.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class ReportPhase : public testing::Test {
 };
 
 TEST_F(ReportPhase, WritesTheLineAndFlushesIt) {
-  stream = std::tmpfile();
+  stream = scratchStream();
   ASSERT_NE(stream, nullptr);
   ASSERT_EQ(std::setvbuf(stream, buffer, _IOFBF, sizeof buffer), 0);
   EXPECT_EQ(spans::reportPhase(stream, spans::kStackPassLine, 1.25), 0);

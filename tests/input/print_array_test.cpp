@@ -7,13 +7,14 @@
 
 #include "case_name.h"
 #include "input/printArray.h"
+#include "scratch_stream.h"
 
 namespace {
 
 using Values = std::vector<std::int32_t>;
 
 std::string printed(const Values& arr, std::int32_t n) {
-  std::FILE* out = std::tmpfile();
+  std::FILE* out = scratchStream();
   EXPECT_NE(out, nullptr);
   printArray(arr.data(), n, out);
   std::rewind(out);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "scratch_stream.h"
+
 // A report stream and an error stream for one test, both scratch files
 // closed after it. The report stream has a large full buffer: a line that
 // was not flushed never reaches its file, so flushedText(out) shows only
@@ -12,8 +14,8 @@
 class ReportStreams : public testing::Test {
  protected:
   void SetUp() override {
-    out = std::tmpfile();
-    err = std::tmpfile();
+    out = scratchStream();
+    err = scratchStream();
     ASSERT_NE(out, nullptr);
     ASSERT_NE(err, nullptr);
     ASSERT_EQ(std::setvbuf(out, buffer, _IOFBF, sizeof buffer), 0);
