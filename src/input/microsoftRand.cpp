@@ -30,12 +30,6 @@ const stateStep kSteps[] = {
 };
 constexpr int kStepCount = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
 
-int firstRunnable() {
-  int first = 0;
-  while (kSteps[first].lanes > randLanesWidest()) ++first;
-  return first;
-}
-
 }  // namespace
 
 int microsoftStates(const int* outputs, int count, std::uint32_t* states, int capacity) {
@@ -56,7 +50,7 @@ int microsoftStates(const int* outputs, int count, std::uint32_t* states, int ca
 }
 
 stateStepList microsoftSteps() {
-  static const int first = firstRunnable();
+  static const int first = firstRunnableStep(kSteps);
   return {kSteps + first, kStepCount - first};
 }
 

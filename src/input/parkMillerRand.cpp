@@ -46,17 +46,10 @@ const stateStep kFreeBsdSteps[] = {
 constexpr int kStepCount = static_cast<int>(sizeof kDarwinSteps / sizeof kDarwinSteps[0]);
 static_assert(sizeof kFreeBsdSteps == sizeof kDarwinSteps, "both forms have every width");
 
-// The steps this CPU runs: those from the first no wider than it takes.
-int firstRunnable() {
-  int first = 0;
-  while (kDarwinSteps[first].lanes > randLanesWidest()) ++first;
-  return first;
-}
-
 }  // namespace
 
 stateStepList parkMillerSteps(parkMillerForm form) {
-  static const int first = firstRunnable();
+  static const int first = firstRunnableStep(kDarwinSteps);
   const stateStep* const steps = form == parkMillerForm::darwin ? kDarwinSteps : kFreeBsdSteps;
   return {steps + first, kStepCount - first};
 }

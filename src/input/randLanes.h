@@ -37,6 +37,16 @@ namespace spans {
 // lookup in what the runtime read from the CPU at start-up.
 int randLanesWidest();
 
+// Where a step list of this build (widest first, the one-lane loop last)
+// starts for this CPU: the index of its first step no wider than
+// randLanesWidest(). Cost: a comparison per step skipped.
+template <typename Step, int count>
+int firstRunnableStep(const Step (&steps)[count]) {
+  int first = 0;
+  while (first < count - 1 && steps[first].lanes > randLanesWidest()) ++first;
+  return first;
+}
+
 #if defined(SPANS_RAND_VECTOR_STEPS)
 
 // Passing these vectors by value between functions has a calling convention

@@ -53,17 +53,10 @@ const randStep kSteps[] = {
 };
 constexpr int kStepCount = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
 
-// The steps this CPU runs: those from the first no wider than it takes.
-int firstRunnable() {
-  int first = 0;
-  while (kSteps[first].lanes > randLanesWidest()) ++first;
-  return first;
-}
-
 }  // namespace
 
 randStepList randSteps() {
-  static const int first = firstRunnable();
+  static const int first = firstRunnableStep(kSteps);
   return {kSteps + first, kStepCount - first};
 }
 
