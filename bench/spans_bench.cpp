@@ -1,10 +1,10 @@
 // How each pass's cost grows with n on the input shapes where the two passes
 // differ; what the input generation costs against a plain rand() loop, and
-// each of the generators' steps this build runs; what the self-check's
+// each of the generators' steps this CPU runs; what the self-check's
 // sweeps cost on one worker and on all; and, beside them, the store limit:
 // a plain memset of the same sizes. Arrays come from the program's own
-// allocator (committed, huge pages), so the timed loops measure the work,
-// not page faults.
+// allocator (committed; huge pages where granted), so the timed loops
+// measure the work, not page faults.
 
 #include <benchmark/benchmark.h>
 
@@ -110,7 +110,8 @@ void reportPerElement(benchmark::State& state, std::int32_t n) {
 
 constexpr std::int64_t kSmallest = 1 << 10;
 constexpr std::int64_t kLargest = 1 << 24;
-// Rising input costs the backward scan n^2 / 2 comparisons: 2^15 is ~0.5 s.
+// Rising input costs the backward scan n^2 / 2 comparisons: 2^29 at 2^15,
+// tenths of a second.
 constexpr std::int64_t kLargestQuadratic = 1 << 15;
 
 using Pass = void (*)(const std::int32_t*, std::int32_t, std::int32_t*);
@@ -304,7 +305,8 @@ const NamedShape kShapes[] = {{"Random", Shape::Random},
                               {"NonIncreasing", Shape::NonIncreasing},
                               {"AllEqual", Shape::AllEqual}};
 
-// Every pass on every shape, named BM_Pass/<pass>_<shape>/<n>.
+// The whole suite; the passes' rows, every pass on every shape, are named
+// BM_Pass/<pass>_<shape>/<n>.
 void registerBenchmarks() {
   benchmark::RegisterBenchmark("BM_FillRandom", BM_Fill, fillRandom)->Apply(linearSizes);
   benchmark::RegisterBenchmark("BM_RandLoop", BM_Fill, randLoop)->Apply(linearSizes);

@@ -23,13 +23,14 @@ struct arraysOrRefusal {
   std::string refusal;  // when refused, why, in one line
 };
 
-// Makes everything the run will need, so that nothing fails once the clock
-// has started: checks that the address space can hold the run
+// Makes or tries everything the run will need, so that a shortage is found
+// before the clock starts: checks that the address space can hold the run
 // (addressSpaceHoldsRun), then `limits` for the memory (memoryShortfall
 // with runBytesNeeded(n)), allocates both arrays of elementBytes(n) each,
 // checks that a block of the stack pass's size can be had alongside them
 // now (blockAvailable of stackBlockBytes(stackPassCapacity(n)); nothing is
-// reserved for the stack pass), and commits every page of both arrays with
+// held, so a limit reached meanwhile can still end the run in stackInit,
+// after two lines), and commits every page of both arrays with
 // commitWorkers() threads (commitBlock), all joined before it returns.
 // Precondition: n >= 0. On failure the arrays are null, nothing is kept (an
 // array already allocated is released), and the refusal is one line
@@ -40,9 +41,10 @@ struct arraysOrRefusal {
 // workers.
 arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& limits);
 
-// Releases both arrays; null ones are fine. The program never calls this:
-// its arrays live until the process ends, whose exit returns the memory
-// anyway. Tests and benchmarks, which make many, do.
+// Releases both arrays; null ones are fine. The program calls this only
+// inside allocateArrays, on a refusal: a run's arrays live until the
+// process ends, whose exit returns the memory anyway. Tests and
+// benchmarks, which make many, call it.
 void releaseArrays(spanArrays arrays);
 
 }  // namespace spans

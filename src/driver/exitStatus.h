@@ -6,10 +6,11 @@
 
 namespace spans {
 
-// The status `main` returns for a run that ended as `end`: kStatusNormalRun
-// for a normal run, another for each failure (one case per end, in
-// exitStatus.cpp), all from messages/exitStatuses.h, which also holds the
-// stack module's own. Constant time.
+// The status `main` returns for a run that ended as `end`, from
+// messages/exitStatuses.h, which also holds the stack module's own:
+// kStatusNormalRun when the passes agree, kStatusPassesDisagree when not,
+// and kStatusCannotRun for both a refused memory and a lost report.
+// Constant time.
 int exitStatus(runEnd end);
 
 // Ends a run's reporting: writes the outcome's line, if any, to err as

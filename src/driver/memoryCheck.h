@@ -14,7 +14,9 @@ namespace spans {
 // n / 120 entries: ~72 MB at full size) and the process itself (code,
 // stdio, thread stacks, and ~34 MB of page tables should the kernel refuse
 // huge pages). 256 MiB covers both with room to spare, yet is small beside
-// the two 8.6 GB arrays.
+// the two 8.6 GB arrays. Where a block is charged whole at once (Windows'
+// commit limit, strict overcommit) the stack's block costs its full size:
+// allocateArrays tries that block instead of counting it here.
 inline constexpr std::uint64_t kRunMarginBytes = std::uint64_t{256} << 20;
 
 // Bytes a run over n elements needs: two arrays of elementBytes(n) each,

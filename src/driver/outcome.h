@@ -8,8 +8,8 @@ namespace spans {
 
 // How a run ended. exitStatus.h gives each its status.
 enum class runEnd {
-  passesAgree,     // three lines, both passes gave the same result array
-  memoryRefused,   // the memory cannot be had; nothing was measured or printed
+  passesAgree,     // three lines, then equal checksums of the two passes' results
+  memoryRefused,   // the memory cannot be had; nothing was measured, no line reported
   reportLost,      // a report line could not be written; no later phase ran
   passesDisagree,  // three lines, then different checksums
 };

@@ -19,14 +19,16 @@ struct spanPasses {
 inline constexpr spanPasses kProgramPasses{temperatureUnoptimized, temperatureOptimized};
 
 // Runs the three measured phases on the arrays in order: fillRandom on arr,
-// then passes.backwardScan and passes.stackPass, each into result. Each
-// phase is bracketed by two wall-clock readings with nothing else between
-// them, and after the second reading its line (reportFormats.h) goes to out
-// and is flushed (reportPhase). After each pass's line, outside its
-// measurement, the result array's checksum is taken on commitWorkers()
-// threads; after the backward scan's, in the same sweep, every element is
-// set to kUnwritten, so that a pass that leaves elements unwritten changes
-// its own checksum.
+// then passes.backwardScan and passes.stackPass, each into result. The
+// fill's path is settled first, outside every measurement (chosenFillPath,
+// whose first call may seed rand() itself: a caller seeds after calling it,
+// as runBenchmark does). Each phase is bracketed by two wall-clock readings
+// with nothing else between them, and after the second reading its line
+// (reportFormats.h) goes to out and is flushed (reportPhase). After each
+// pass's line, outside its measurement, the result array's checksum is
+// taken on commitWorkers() threads; after the backward scan's, in the same
+// sweep, every element is set to kUnwritten, so that a pass that leaves
+// elements unwritten changes its own checksum.
 // Returns, with `arrays`:
 //   passesAgree: three lines, equal checksums;
 //   reportLost: at the first line that could not be written, at once, no

@@ -12,14 +12,16 @@ namespace spans {
 // bigBlock_windows.cpp (VirtualAlloc).
 
 // Returns a block of at least `bytes` bytes that releaseBlock releases, or
-// nullptr when the allocation fails. On POSIX systems a malloc block: those
-// of kHugePageBytes or more are aligned to kHugePageBytes and advised to use
-// huge pages where the system has them (madvise MADV_HUGEPAGE; see
-// kHugePageBlocks); nothing is committed, pages are backed on first touch.
+// nullptr when the allocation fails. On POSIX systems a malloc block, or,
+// where kHugePageBlocks, for kHugePageBytes or more, a posix_memalign one
+// aligned to kHugePageBytes and advised to use huge pages (madvise
+// MADV_HUGEPAGE); its pages are backed on first touch, and only strict
+// overcommit charges its size at once.
 // On Windows a VirtualAlloc block (MEM_COMMIT | MEM_RESERVE), which charges
 // its whole size against the system's commit limit at once: a block that
 // could not be backed is refused here, not on first touch.
-// bytes == 0 returns a unique non-null block. Cost: one allocation call.
+// bytes == 0 returns a unique non-null block. Cost: one allocation call,
+// and a madvise for a huge-page block.
 void* allocateBlock(std::size_t bytes);
 
 // Releases a block from allocateBlock (std::free on POSIX, VirtualFree on

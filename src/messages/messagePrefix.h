@@ -2,9 +2,10 @@
 
 namespace spans {
 
-// The start of every line the program writes on standard error. It sits
+// The start of the program's lines on standard error, but for the stack's
+// "Overflow" and "Underflow", which perror words as it always has. It sits
 // below the stack so that the stack module, which ends the process itself,
-// writes the same one as the entry point.
+// writes the same one as the driver (finishRun).
 inline constexpr char kMessagePrefix[] = "temperature-spans: ";
 
 }  // namespace spans

@@ -28,7 +28,8 @@ constexpr std::int32_t stackPassCapacity(std::int32_t n) { return n > 0 ? n : 0;
 // One forward sweep over a stack of the indices that can still stop a later
 // walk. Cost: linear, each index pushed once and discarded at most once; one
 // stack of stackPassCapacity(n) entries (stackBlockBytes of it), of which
-// only the pages actually reached are backed. Ends the process with status 1
-// when the stack cannot be allocated (stackInit).
+// only the pages actually reached are backed (Windows charges the whole
+// block to its commit limit at once). Ends the process with status 1 when
+// the stack cannot be allocated (stackInit).
 void temperatureOptimized(const std::int32_t* __restrict arr, std::int32_t n,
                           std::int32_t* __restrict result);

@@ -49,7 +49,8 @@ std::uint64_t stackBlockBytes(std::int32_t n);
 // (blockAddressable) is not asked for, and the line ends ", more than a
 // 32-bit address space holds".
 // Cost: two allocations; the block's pages are only backed as the stack
-// grows into them.
+// grows into them (on Windows its whole size is charged to the commit limit
+// at once: allocateBlock).
 stackPtr stackInit(std::int32_t n);
 
 // Places r on top. On a full stack (top == n - 1) ends the process through
