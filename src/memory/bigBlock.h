@@ -35,7 +35,7 @@ void releaseBlock(void* block);
 // releases it at once, without touching it. Catches an address-space limit
 // or strict overcommit (on Windows: the commit limit, which VirtualAlloc
 // charges at once) before a long run reaches the allocation.
-// Cost: one allocation and one release, no page faults.
+// Cost: one allocation and one release; the block's pages are not touched.
 bool blockAvailable(std::size_t bytes);
 
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
