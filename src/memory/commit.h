@@ -25,9 +25,10 @@ inline constexpr std::size_t kCommitChunkBytes = std::size_t{64} << 20;
 // the calling thread commits whatever they would have. workers 0 or 1: the
 // calling thread alone. On a block aligned to a huge page, as allocateBlock
 // gives a large one where kHugePageBlocks, chunks of whole huge pages mean
-// no two threads fault the same huge page. Preconditions: chunkBytes >= 1; the range is writable memory whose
-// contents may be overwritten. Cost: one page fault per page (per huge page
-// where granted), the kernel's zeroing shared among the workers.
+// no two threads fault the same huge page. Preconditions: chunkBytes >= 1;
+// the range is writable memory whose contents may be overwritten. Cost:
+// one page fault per page (per huge page where granted), the kernel's
+// zeroing shared among the workers.
 void commitBlock(void* block, std::size_t bytes, unsigned workers = 1,
                  std::size_t chunkBytes = kCommitChunkBytes);
 
