@@ -148,6 +148,23 @@ inline std::vector<sourceLine> splitComments(const std::string& name, const std:
   return lines;
 }
 
+// A line of C++ with the contents of its string literals left out.
+inline std::string withoutStrings(const std::string& line) {
+  std::string out;
+  bool inString = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (inString && line[i] == '\\') {
+      ++i;
+    } else if (line[i] == '"') {
+      inString = !inString;
+      out += '"';
+    } else if (!inString) {
+      out += line[i];
+    }
+  }
+  return out;
+}
+
 struct sourceTree {
   std::filesystem::path root;
   std::set<std::string> files;        // relative, '/'
@@ -241,11 +258,11 @@ inline sourceTree readSourceTree() {
       continue;
     }
     sourceFile file{name, splitComments(name, *text)};
-    // The names test's own cases are stale names on purpose: its code is
-    // not where a name is found.
-    if (name != "tests/docs/docs_names_test.cpp") {
-      for (const sourceLine& line : file.lines) tree.code += line.code + "\n";
-    }
+    // The names test's cases are stale names on purpose, in its strings:
+    // there, a name is found in the code outside them.
+    const bool namesTest = name == "tests/docs/docs_names_test.cpp";
+    for (const sourceLine& line : file.lines)
+      tree.code += (namesTest ? withoutStrings(line.code) : line.code) + "\n";
     tree.sources.push_back(std::move(file));
   }
   const std::optional<std::string> presets = fileText((tree.root / "CMakePresets.json").string());
