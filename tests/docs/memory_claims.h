@@ -1,7 +1,8 @@
 #pragma once
 
 // Statements of memory in the docs' text, in any unit and precision
-// ("17.45 GB", "16.25 GiB", "17,448,304,632 bytes", "16640 MiB"), judged
+// ("17.45 GB", "16.25 GiB", "17,448,304,632 bytes", "16640 MiB",
+// "17.4 billion bytes", digits grouped by commas or spaces), judged
 // against what the run needs. A figure is a statement of the need when a
 // need word leads to it ("needs", "needed", "requires", "asks for") or
 // when it lies within a tenth of the need, where any other figure could
@@ -27,23 +28,37 @@ struct memoryFigure {
                            // end (". ", "; ", ": ") or another figure
 };
 
-inline std::uint64_t memoryUnitBytes(const std::string& unit) {
-  if (unit == "B" || unit == "byte" || unit == "bytes") return 1;
-  if (unit == "kB" || unit == "KB") return 1000;
-  if (unit == "MB") return 1000 * 1000;
-  if (unit == "GB") return std::uint64_t{1000} * 1000 * 1000;
-  if (unit == "TB") return std::uint64_t{1000} * 1000 * 1000 * 1000;
-  if (unit == "KiB") return std::uint64_t{1} << 10;
-  if (unit == "MiB") return std::uint64_t{1} << 20;
-  if (unit == "GiB") return std::uint64_t{1} << 30;
-  if (unit == "TiB") return std::uint64_t{1} << 40;
+// Bytes per unit, the unit as written ("GB", "gigabytes"); 0 for none.
+inline std::uint64_t memoryUnitBytes(std::string unit) {
+  if (unit.size() > 1 && unit.back() == 's') unit.pop_back();
+  const std::uint64_t k = 1000;
+  if (unit == "B" || unit == "byte") return 1;
+  if (unit == "kB" || unit == "KB" || unit == "kilobyte") return k;
+  if (unit == "MB" || unit == "megabyte") return k * k;
+  if (unit == "GB" || unit == "gigabyte") return k * k * k;
+  if (unit == "TB" || unit == "terabyte") return k * k * k * k;
+  if (unit == "KiB" || unit == "kibibyte") return std::uint64_t{1} << 10;
+  if (unit == "MiB" || unit == "mebibyte") return std::uint64_t{1} << 20;
+  if (unit == "GiB" || unit == "gibibyte") return std::uint64_t{1} << 30;
+  if (unit == "TiB" || unit == "tebibyte") return std::uint64_t{1} << 40;
   return 0;
+}
+
+// A count word before the unit ("17.4 billion bytes").
+inline std::uint64_t countWordValue(const std::string& word) {
+  if (word == "thousand") return 1000;
+  if (word == "million") return 1000 * 1000;
+  if (word == "billion") return std::uint64_t{1000} * 1000 * 1000;
+  return 1;
 }
 
 inline std::vector<memoryFigure> memoryFigures(const std::string& text) {
   static const std::regex figure(
-      "([0-9]{1,3}(?:,[0-9]{3})+|[0-9]+)(?:\\.([0-9]+))?(?: |\xC2\xA0)?"
-      "(bytes|byte|B|kB|KB|KiB|MB|MiB|GB|GiB|TB|TiB)(?![A-Za-z0-9_])");
+      "([0-9]{1,3}(?:(?:,| |\xC2\xA0|\xE2\x80\x89)[0-9]{3})+|[0-9]+)(?:\\.([0-9]+))?"
+      "(?: |\xC2\xA0|\xE2\x80\x89)?"
+      "(?:(thousand|million|billion) )?"
+      "(bytes?|B|kB|KB|KiB|MB|MiB|GB|GiB|TB|TiB|(?:kilo|mega|giga|tera|kibi|mebi|gibi|tebi)bytes?)"
+      "(?![A-Za-z0-9_])");
   static const std::regex needWord("\\b(needs?|requires?|asks? for)\\b");
   static const std::regex sentenceEnd("[.;:] |\\. *$");
   struct place {
@@ -56,12 +71,13 @@ inline std::vector<memoryFigure> memoryFigures(const std::string& text) {
     const std::smatch& m = *it;
     std::string digits;
     for (const char c : m[1].str()) {
-      if (c != ',') digits += c;
+      if (c >= '0' && c <= '9') digits += c;  // group separators dropped
     }
     const std::string fraction = m[2].matched ? m[2].str() : "";
     if (digits.size() + fraction.size() > 18) continue;  // no memory figure is that long
     figures.push_back({m[0].str(), std::stoull(digits + fraction),
-                       static_cast<int>(fraction.size()), memoryUnitBytes(m[3].str()), false, ""});
+                       static_cast<int>(fraction.size()),
+                       memoryUnitBytes(m[4].str()) * countWordValue(m[3].str()), false, ""});
     places.push_back({static_cast<std::size_t>(m.position(0)),
                       static_cast<std::size_t>(m.position(0) + m.length(0))});
   }
