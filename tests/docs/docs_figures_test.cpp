@@ -22,6 +22,7 @@
 #include "input/temperatureRange.h"
 #include "memory/commit.h"
 #include "memory/elementBytes.h"
+#include "memory_claims.h"
 #include "report_format.h"
 
 namespace {
@@ -51,17 +52,89 @@ TEST(Docs, StateTheRunsByteCounts) {
   EXPECT_GT(needs, 0u) << "no \"<n> bytes needed\" found: the pattern no longer finds the figures";
 }
 
-// Gigabytes with two decimals are the need, rounded: "17.45 GB of memory".
-TEST(Docs, StateTheNeedInGigabytes) {
+// Any statement of what the run needs, in any unit and precision
+// (memory_claims.h says which figures are one), is the need at the
+// precision written.
+TEST(Docs, StateTheNeedInAnyForm) {
   const std::vector<document> docs = documents();
-  char expected[32];
-  std::snprintf(expected, sizeof expected, "%.2f", static_cast<double>(kNeed) / 1e9);
-  const std::vector<found> all = findAll(docs, "([0-9]+\\.[0-9]{2}) GB");
-  for (const found& f : all) {
-    EXPECT_EQ(f.group[1], expected) << f.where << ": " << f.line;
+  std::size_t needs = 0;
+  for (const document& doc : docs) {
+    for (const statement& s : statementsOf(doc)) {
+      for (const memoryFigure& f : memoryFigures(s.text)) {
+        const std::string fault = memoryFigureFault(f, kNeed, 2 * kArrayBytes);
+        EXPECT_EQ(fault, "") << s.where << ": " << s.text;
+        needs += f.needWord && fault.empty() && doc.name == "README.md" ? 1 : 0;
+      }
+    }
   }
-  EXPECT_GT(countIn(all, "README.md"), 0u) << "no two-decimal GB figure in the README";
+  EXPECT_GT(needs, 0u) << "the README states no need: the figures are no longer found";
 }
+
+// Sentences as a doc could write them, and whether the rule takes them.
+struct NeedSentence {
+  const char* name;
+  const char* text;
+  bool accepted;
+};
+
+class DocsNeedSentence : public testing::TestWithParam<NeedSentence> {};
+
+TEST_P(DocsNeedSentence, IsJudgedAtItsPrecision) {
+  const NeedSentence& sentence = GetParam();
+  const std::vector<memoryFigure> figures = memoryFigures(sentence.text);
+  ASSERT_FALSE(figures.empty()) << "no memory figure found in: " << sentence.text;
+  std::string faults;
+  for (const memoryFigure& f : figures) faults += memoryFigureFault(f, kNeed, 2 * kArrayBytes);
+  if (sentence.accepted) {
+    EXPECT_EQ(faults, "") << sentence.text;
+  } else {
+    EXPECT_NE(faults, "") << "accepted, but should not be: " << sentence.text;
+  }
+}
+
+const NeedSentence kNeedSentences[] = {
+    {"TwoDecimalGB", "It needs 17.45 GB of memory it can have now.", true},
+    {"OneDecimalGB", "17.4 GB of memory it can have now", true},
+    {"GiB", "The run needs 16.25 GiB.", true},
+    {"OneDecimalGiB", "It needs 16.2 GiB of memory.", true},
+    {"MB", "It needs 17,448 MB of memory.", true},
+    {"MiB", "It needs 16640 MiB of memory.", true},
+    {"Bytes", "the program asks for 17,448,304,632 bytes and refuses", true},
+    {"Gigabytes", "It needs 17.45 gigabytes.", true},
+    {"BillionBytes", "It needs 17.4 billion bytes.", true},
+    {"SpacedGroups", "It needs 17 448 304 632 bytes.", true},
+    {"BytesNeeded", "17448304632 bytes needed, 12884901888 available", true},
+    {"TheArrays", "the two arrays (16,777,216 KiB) plus the stack", true},
+    {"TheArraysInGiB", "the two arrays alone take 16 GiB", true},
+    {"Resident", "peak resident memory — 16,852,532 KiB", true},
+    {"TheMachine", "24 GiB of memory, no swap", true},
+    {"OneArray", "one committed block of 8,589,934,588 bytes", true},
+    {"AMargin", "the arrays and a 256 MiB margin", true},
+    {"AnotherNeedLater", "it needs 17.45 GB; the fill test takes 8.6 GB", true},
+    {"WrongTenth", "It needs 17.2 GB of memory.", false},
+    {"WrongTenthNoWord", "17.2 GB of memory it can have now", false},
+    {"RoundGiB", "It needs 16 GiB of memory.", false},
+    {"RoundGiBNoWord", "16 GiB of memory it can have now", false},
+    {"RoundGB", "The run takes 17 GB of memory.", false},
+    {"RoundedDown", "It needs 17.44 GB.", false},
+    {"GBForGiB", "It needs 16.25 GB.", false},
+    // 8 bytes short of 16.25 GiB, so 16.2 at one decimal.
+    {"HalfAGiBUp", "It needs 16.3 GiB.", false},
+    {"GiBForGB", "It needs 17.45 GiB.", false},
+    {"OneByteShort", "the program asks for 17,448,304,631 bytes", false},
+    {"AnArrayAsTheNeed", "It needs 8.6 GB of memory.", false},
+    {"WrongGigabytes", "It needs 17.2 gigabytes.", false},
+    {"WrongBillionBytes", "It needs 17.2 billion bytes.", false},
+    {"WrongSpacedGroups", "It needs 17 179 869 176 bytes.", false},
+    {"RoundGibibytes", "16 gibibytes of memory", false},
+    {"NarrowSpace", "It needs 17.2\xC2\xA0GB.", false},
+    {"TheArraysWrong", "the two arrays (16.5 GiB) plus the stack", false},
+    // The arrays named in the next clause do not excuse the figure.
+    {"ArraysInTheNextClause", "17.2 GB of memory: two arrays of 8,589,934,588 bytes", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sentences, DocsNeedSentence, testing::ValuesIn(kNeedSentences),
+                         byCaseName());
 
 // Any other figure of a billion or more is the element count, but for a
 // machine's room in a sample refusal ("<n> available"); "2^k − 1" too.
@@ -88,6 +161,7 @@ struct SmallFact {
   const char* name;
   const char* pattern;  // each capture a figure
   std::vector<std::uint64_t> values;
+  const char* home;  // the document that must state it
 };
 
 class DocsSmallFact : public testing::TestWithParam<SmallFact> {};
@@ -100,19 +174,22 @@ TEST_P(DocsSmallFact, IsTheProgramsOwn) {
       EXPECT_EQ(figureValue(f.group[k + 1]), fact.values[k]) << f.where << ": " << f.line;
     }
   }
-  EXPECT_GT(countIn(all, "README.md"), 0u) << "the README states no " << fact.name;
+  EXPECT_GT(countIn(all, fact.home), 0u) << fact.home << " states no " << fact.name;
 }
 
 const SmallFact kSmallFacts[] = {
     {"RandomValues",
      "rand\\(\\) % ([0-9]+) \\+ ([0-9]+)",
-     {std::uint64_t{spans::kTemperatureValues}, std::uint64_t{spans::kLowestTemperature}}},
+     {std::uint64_t{spans::kTemperatureValues}, std::uint64_t{spans::kLowestTemperature}},
+     "README.md"},
     {"Range",
      "integers from ([0-9]+) to ([0-9]+)",
-     {std::uint64_t{spans::kLowestTemperature}, std::uint64_t{spans::kHighestTemperature}}},
-    {"Margin", "([0-9]+) MiB margin", {spans::kRunMarginBytes >> 20}},
-    {"Chunks", "([0-9]+) MiB chunks", {spans::kCommitChunkBytes >> 20}},
-    {"Workers", "per core[,;]? \\(?at most ([0-9]+)", {spans::kMaxCommitWorkers}},
+     {std::uint64_t{spans::kLowestTemperature}, std::uint64_t{spans::kHighestTemperature}},
+     "README.md"},
+    {"Margin", "([0-9]+) MiB margin", {spans::kRunMarginBytes >> 20}, "README.md"},
+    {"Chunks", "([0-9]+) MiB chunks", {spans::kCommitChunkBytes >> 20}, "docs/performance.md"},
+    {"Workers", "per core[,;]? \\(?at most ([0-9]+)", {spans::kMaxCommitWorkers},
+     "docs/performance.md"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Facts, DocsSmallFact, testing::ValuesIn(kSmallFacts), byCaseName());

@@ -160,3 +160,61 @@ inline std::vector<std::string> codeSpans(const std::string& cell) {
   }
   return spans;
 }
+
+// The docs' text as statements: each paragraph of prose joined into one
+// line (a figure and the words that lead to it are often a line apart),
+// each table cell behind its column's header ("<header> — <cell>", as a
+// cell's meaning is in its header), and each line of a fenced block.
+struct statement {
+  std::string where;  // "<document>:<first line>"
+  std::string text;
+};
+
+inline std::vector<statement> statementsOf(const document& doc) {
+  std::vector<statement> all;
+  std::string paragraph;
+  std::size_t paragraphLine = 0;
+  const auto endParagraph = [&] {
+    if (!paragraph.empty()) all.push_back({doc.name + ":" + std::to_string(paragraphLine), paragraph});
+    paragraph.clear();
+  };
+  std::vector<std::string> header;
+  bool fenced = false;
+  for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+    const std::string& line = doc.lines[i];
+    const std::string where = doc.name + ":" + std::to_string(i + 1);
+    if (line.rfind("```", 0) == 0) {
+      endParagraph();
+      fenced = !fenced;
+      continue;
+    }
+    if (fenced) {
+      all.push_back({where, line});
+      continue;
+    }
+    const std::vector<std::string> cells = cellsOf(line);
+    if (!cells.empty()) {
+      endParagraph();
+      const bool rule = line.find("---") != std::string::npos;
+      const bool first = i == 0 || cellsOf(doc.lines[i - 1]).empty();
+      if (first) {
+        header = cells;
+      } else if (!rule) {
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+          all.push_back({where, (k < header.size() ? header[k] + " — " : "") + cells[k]});
+        }
+      }
+      continue;
+    }
+    if (line.empty() || line[0] == '#') {
+      endParagraph();
+      if (!line.empty()) all.push_back({where, line});
+      continue;
+    }
+    if (line.rfind("- ", 0) == 0 || line.rfind("* ", 0) == 0) endParagraph();  // a list item
+    if (paragraph.empty()) paragraphLine = i + 1;
+    paragraph += (paragraph.empty() ? "" : " ") + line;
+  }
+  endParagraph();
+  return all;
+}

@@ -29,7 +29,8 @@ namespace {
 using RunPhases = ReportStreams;
 
 // The report's labels and figures are held to the README's sample output
-// by docs_test.cpp; here, that the run writes them as the formats say.
+// by tests/docs/docs_figures_test.cpp; here, that the run writes them as
+// the formats say.
 
 TEST_F(RunPhases, ReportsThreeFlushedLinesInOrderAndAgrees) {
   HeldArrays held(5000);
