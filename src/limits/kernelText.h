@@ -23,6 +23,11 @@ std::vector<std::string_view> splitAt(std::string_view text, char separator);
 // sign, a unit, "max", a "\r" or "\v" is no number.
 std::optional<std::uint64_t> parseKernelNumber(std::string_view text);
 
+// A field the kernel writes with %d or %u, such as a mount id or a cgroup
+// hierarchy id: decimal digits alone, no sign, blank or leading zero ("0"
+// itself aside), that fit in 64 bits.
+std::optional<std::uint64_t> parseKernelDecimal(std::string_view field);
+
 // /proc/meminfo: the first line whose first field is `key` and a colon
 // ("MemAvailable:   12582912 kB"), in bytes. Its fields are separated by
 // runs of spaces or tabs; it must have three, the last "kB". Nothing where
