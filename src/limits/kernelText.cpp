@@ -43,7 +43,8 @@ std::optional<std::uint64_t> parseKernelNumber(std::string_view text) {
 }
 
 std::optional<std::uint64_t> parseKernelDecimal(std::string_view field) {
-  const bool digits = !field.empty() && field.find_first_not_of("0123456789") == std::string_view::npos;
+  const bool digits =
+      !field.empty() && field.find_first_not_of("0123456789") == std::string_view::npos;
   if (!digits || (field[0] == '0' && field.size() > 1)) return std::nullopt;
   return parseKernelNumber(field);
 }

@@ -8,8 +8,10 @@
 
 // How the kernel writes its text files (/proc, cgroup), in one place: the
 // readers, and the tests that check them, go by these rules alone. Each
-// gives nothing for text that is not exactly what the kernel writes. Pure;
-// none throws but std::bad_alloc; each is linear in its text.
+// gives nothing for text that breaks the rule it states; where a rule
+// takes more than the kernel writes (padding, escapes, path forms), it
+// says so. Pure; none throws but std::bad_alloc; each is linear in its
+// text.
 
 namespace spans {
 
@@ -41,8 +43,10 @@ std::optional<std::uint64_t> memoryStatNumber(std::string_view statText, std::st
 
 // A mountinfo field with the kernel's escapes decoded: a space, tab,
 // newline or backslash in a path is written as three octal digits (\040,
-// \011, \012, \134). Nothing when a backslash is not followed by three
-// naming a byte. A decoded NUL stays, for absolutePathComponents to refuse.
+// \011, \012, \134). Any byte so written is taken, though the kernel
+// escapes only those four. Nothing when a backslash is not followed by
+// three naming a byte. A decoded NUL stays, for absolutePathComponents to
+// refuse.
 std::optional<std::string> unescapeMountField(std::string_view field);
 
 // The components of an absolute path, empty ones and "." left out:

@@ -73,7 +73,9 @@ struct mount {
 // on, listed or outside. The last listed there is the one the walk enters.
 class hangings {
  public:
-  void hang(const mount& m, std::size_t index) { last_[key(m.point, m.parent, m.parentId)] = index; }
+  void hang(const mount& m, std::size_t index) {
+    last_[key(m.point, m.parent, m.parentId)] = index;
+  }
   // The mount that the walk in `on` enters at `node`, if any.
   std::optional<std::size_t> at(std::size_t node, std::size_t on,
                                 const std::vector<mount>& mounts) const {
@@ -114,7 +116,8 @@ class reachedMounts {
     }
     for (auto i = chain.rbegin(); i != chain.rend(); ++i) {
       const std::optional<std::size_t> parent = mounts_[*i].parent;
-      const bool ok = !parent ? entered(*i, 0) : state_[*parent] == yes && entered(*i, mounts_[*parent].point);
+      const bool ok =
+          !parent ? entered(*i, 0) : state_[*parent] == yes && entered(*i, mounts_[*parent].point);
       state_[*i] = ok ? yes : no;
     }
     return state_[index] == yes;
@@ -173,10 +176,10 @@ std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
     }
     const std::optional<std::uint64_t> hierarchy = parseKernelDecimal(line.substr(0, first));
     const std::string_view controllers = line.substr(first + 1, second - first - 1);
-    const int v = !hierarchy                        ? 0
-                  : *hierarchy == 0                 ? (controllers.empty() ? 2 : 0)
+    const int v = !hierarchy                       ? 0
+                  : *hierarchy == 0                ? (controllers.empty() ? 2 : 0)
                   : hasItem(controllers, "memory") ? 1
-                                                    : 0;
+                                                   : 0;
     std::optional<components> path = absolutePathComponents(line.substr(second + 1));
     if (v != 0 && path) cgroups[v] = std::move(path);
   }
@@ -193,7 +196,8 @@ std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
     int v = m->fileSystemType == "cgroup2"                                        ? 2
             : m->fileSystemType == "cgroup" && hasItem(m->superOptions, "memory") ? 1
                                                                                   : 0;
-    const std::optional<components> rootPath = v != 0 ? absolutePathComponents(*root) : std::nullopt;
+    const std::optional<components> rootPath =
+        v != 0 ? absolutePathComponents(*root) : std::nullopt;
     const std::optional<components>& cgroup = cgroups[v];
     const bool shows = rootPath && cgroup && rootPath->size() <= cgroup->size() &&
                        std::equal(rootPath->begin(), rootPath->end(), cgroup->begin());

@@ -62,21 +62,22 @@ struct cgroupView {
 //
 // The mounts: a mountinfo line counts where parseMountInfoLine takes it,
 // its root unescapes (unescapeMountField) and its mount point is an
-// absolutePathComponents path; a line whose mount id an earlier one had,
-// or over kMaxKernelLineBytes, is skipped, as the kernel writes neither.
-// The lines make a tree by their parent ids, whatever their order: the
-// kernel lists a moved mount where it was, and reuses ids. A mount whose
-// parent is not listed (or is itself) hangs from one outside the process's
-// root, taken as mounted at "/". Walking a path from "/", the kernel
-// crosses, at each point, into the mount there whose parent is the mount
-// it is in, and on into one mounted on that at the same point (the last
-// listed, should two share a parent and a point, which kernels no longer
-// make). So a mount shows its files at its mount point when that walk
-// ends in it: it is stacked on, or hangs below, a mount that is itself
-// reached so, with no other mount of that parent at a point on the way,
-// and no mount is stacked on it. Every counted line takes part, whatever
-// its file system and root: one rooted outside the cgroup namespace
-// ("/.."), or at no path (nsfs's "net:[...]"), hides what is under it.
+// absolutePathComponents path; a line whose mount id an earlier counted
+// line had, or over kMaxKernelLineBytes, is skipped. The lines make a tree
+// by their parent ids, whatever their order: the kernel lists a moved mount
+// where it was, and reuses ids. A mount whose parent is not listed (or is
+// itself) hangs from one outside the process's root, taken as mounted at
+// "/". Walking a path from "/", the kernel crosses, at each point, into the
+// mount there whose parent is the mount it is in, and on into one mounted
+// on that at the same point (the last listed, should two share a parent and
+// a point, which kernels no longer make). So a mount shows its files at its
+// mount point when that walk ends in it: it is stacked on, or hangs below,
+// a mount that is itself reached so, with no other mount of that parent at
+// a point on the way, and no mount is stacked on it; a mount point outside
+// its parent's is reached nowhere, nor is a cycle of parents. Every counted
+// line takes part, whatever its file system and root: one rooted outside
+// the cgroup namespace ("/.."), or at no path (nsfs's "net:[...]"), hides
+// what is under it.
 //
 // Of the mounts of a version (cgroup2; cgroup with "memory" among its
 // super options) that show their files and whose root is at or above the

@@ -213,7 +213,7 @@ bool startsWith(const components& whole, const components& part) {
 struct goodLine {
   std::uint64_t id;
   std::uint64_t parentId;
-  int version;                    // 0: not a memory cgroup mount
+  int version;                     // 0: not a memory cgroup mount
   std::optional<components> root;  // nothing: no absolute path ("/..", "net:[1]")
   components point;
 };
@@ -223,9 +223,7 @@ struct goodLine {
 struct hanging {
   bool listed;
   std::uint64_t key;  // the line's index, or the outside parent's id
-  bool operator==(const hanging& other) const {
-    return listed == other.listed && key == other.key;
-  }
+  bool operator==(const hanging& other) const { return listed == other.listed && key == other.key; }
 };
 
 hanging hangingOf(const std::vector<goodLine>& lines, std::size_t i) {
@@ -288,8 +286,8 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
     for (std::string_view option : splitAt(m->superOptions, ',')) {
       if (m->fileSystemType == "cgroup" && option == "memory") version = 1;
     }
-    lines.push_back({m->mountId, m->parentId, version, absolutePathComponents(*mountRoot),
-                     std::move(*point)});
+    lines.push_back(
+        {m->mountId, m->parentId, version, absolutePathComponents(*mountRoot), std::move(*point)});
   }
   // Each version's mount, by line, or lines.size() for none: of the lines
   // a walk from outside to their mount point ends in, the shortest root.
@@ -334,7 +332,7 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
     while (walkable < below.size() &&
            !walkTo(lines, hangs, {true, line}, point.size() + walkable + 1,
                    components(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(
-                                                               point.size() + walkable + 1)))) {
+                                                                 point.size() + walkable + 1)))) {
       ++walkable;
     }
     std::string path = root;

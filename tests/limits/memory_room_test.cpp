@@ -127,7 +127,8 @@ std::string walked(const std::vector<cgroupView>& views) {
     std::string path;
     for (const std::string& c : view.mountPoint) path += "/" + c;
     std::vector<std::string> directories{path.empty() ? "/" : path};
-    for (std::size_t i = 0; i < view.walkDepth; ++i) directories.push_back(path += "/" + view.below[i]);
+    for (std::size_t i = 0; i < view.walkDepth; ++i)
+      directories.push_back(path += "/" + view.below[i]);
     for (auto d = directories.rbegin(); d != directories.rend(); ++d) {
       text += "v" + std::to_string(view.version) + " " + *d + "\n";
     }
@@ -880,7 +881,8 @@ const ViewCase kViewCases[] = {
          mountLine(34, 30, "/", "/sys/fs/cgroup/st", "tmpfs"),
      "v2 /sys/fs/cgroup /s\n"},
     {"AMountOnTheWalkedPathStopsTheWalkAboveIt", "0::/s/t/u\n",
-     mountLine(30, 1, "/", "/sys/fs/cgroup") + mountLine(31, 30, "/", "/sys/fs/cgroup/s/t", "tmpfs"),
+     mountLine(30, 1, "/", "/sys/fs/cgroup") +
+         mountLine(31, 30, "/", "/sys/fs/cgroup/s/t", "tmpfs"),
      "v2 /sys/fs/cgroup /s/t/u hidden below /s\n"},
     {"AMountOfAnotherParentOnTheWalkedPathIsNotWalkedInto", "0::/s/t/u\n",
      mountLine(30, 1, "/", "/sys/fs/cgroup") + mountLine(31, 1, "/", "/sys/fs/cgroup/s/t", "tmpfs"),

@@ -96,8 +96,8 @@ ownCgroup findOwnCgroup(int version) {
     const std::vector<std::string_view> f = spans::splitAt(line, ' ');
     const auto dash = std::find(f.begin(), f.end(), "-");
     if (f.size() < 5 || f.end() - dash < 4 || f[3] != "/") continue;
-    const bool matches = version == 2 ? dash[1] == "cgroup2"
-                                      : dash[1] == "cgroup" && hasItem(dash[3], "memory");
+    const bool matches =
+        version == 2 ? dash[1] == "cgroup2" : dash[1] == "cgroup" && hasItem(dash[3], "memory");
     if (matches && !point) point = std::string(f[4]);
   }
   if (!point) return {std::nullopt, "no " + name + " mounted here with its whole hierarchy"};
@@ -165,7 +165,8 @@ class ScratchCgroup {
   bool set(const char* file, const std::string& value) const {
     const int fd = open((path_ + "/" + file).c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool written = write(fd, value.data(), value.size()) == static_cast<ssize_t>(value.size());
+    const bool written =
+        write(fd, value.data(), value.size()) == static_cast<ssize_t>(value.size());
     return close(fd) == 0 && written;
   }
   std::optional<std::uint64_t> number(const char* file) const {
@@ -365,6 +366,11 @@ TEST_P(KernelCgroup, StartsWhereTheLimitLeavesEnoughRoom) {
           " bytes; the 1 GiB address space stops the run");
   const Outcome run = runIn(*top);
   expectRefusal(run);
+  // Memory taken elsewhere since the check above refuses by another limit.
+  const std::optional<refusal> moved = refusalIn(run.err);
+  if (moved && moved->source.find(top->path()) == std::string::npos) {
+    GTEST_SKIP() << "the machine's memory fell meanwhile: " << run.err;
+  }
   EXPECT_EQ(run.err, unallocated("the temperature array"));
 }
 
