@@ -61,9 +61,10 @@ struct hierarchy {
 };
 
 // This process's cgroup directory of `version` found plainly, not by the
-// readers under test: the path /proc/self/cgroup gives, below a mount of
-// that version rooted at "/", confirmed by the kernel listing this process
-// in that directory's cgroup.procs. Or why there is none.
+// readers under test: the path /proc/self/cgroup gives, below the first
+// mount of that version whose root is at or above it, confirmed by the
+// kernel listing this process in that directory's cgroup.procs. Or why
+// there is none.
 struct ownCgroup {
   std::optional<hierarchy> found;
   std::string why;
@@ -91,17 +92,24 @@ ownCgroup findOwnCgroup(int version) {
     }
   }
   if (!path) return {std::nullopt, "this process is in no " + name};
-  std::optional<std::string> point;
+  // The first mount of that version whose root is the cgroup path or above
+  // it: the directory is its mount point and the rest of the path.
+  const std::string full = *path == "/" ? "" : *path;
+  std::optional<std::string> found;
   for (std::string_view line : spans::splitAt(*mounts, '\n')) {
     const std::vector<std::string_view> f = spans::splitAt(line, ' ');
     const auto dash = std::find(f.begin(), f.end(), "-");
-    if (f.size() < 5 || f.end() - dash < 4 || f[3] != "/") continue;
+    if (f.size() < 5 || f.end() - dash < 4 || found) continue;
     const bool matches =
         version == 2 ? dash[1] == "cgroup2" : dash[1] == "cgroup" && hasItem(dash[3], "memory");
-    if (matches && !point) point = std::string(f[4]);
+    const std::string root = f[3] == "/" ? "" : std::string(f[3]);
+    if (matches && full.compare(0, root.size(), root) == 0 &&
+        (full.size() == root.size() || full[root.size()] == '/')) {
+      found = std::string(f[4]) + full.substr(root.size());
+    }
   }
-  if (!point) return {std::nullopt, "no " + name + " mounted here with its whole hierarchy"};
-  const std::string directory = *point + (*path == "/" ? "" : *path);
+  if (!found) return {std::nullopt, "no " + name + " mounted here shows " + *path};
+  const std::string directory = *found;
   const std::string self = std::to_string(getpid());
   bool listed = false;
   const std::string procs = fileText(directory + "/cgroup.procs").value_or("");
@@ -314,7 +322,8 @@ TEST_P(KernelCgroup, CountsInactiveFileCacheAsRoom) {
 #if defined(__linux__)
   struct statfs where {};
   ASSERT_EQ(statfs(exe.c_str(), &where), 0);
-  if (where.f_type == TMPFS_MAGIC || where.f_type == RAMFS_MAGIC) {
+  const auto type = static_cast<std::uint32_t>(where.f_type);
+  if (type == std::uint32_t{TMPFS_MAGIC} || type == std::uint32_t{RAMFS_MAGIC}) {
     GTEST_SKIP() << "the build is on tmpfs or ramfs, whose pages are no reclaimable file cache";
   }
 #endif
