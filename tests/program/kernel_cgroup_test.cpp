@@ -52,7 +52,7 @@ constexpr rlim_t kCap = rlim_t{1} << 30;
 // One cgroup version's files, and this process's own cgroup in it.
 struct hierarchy {
   int version;
-  std::string directory;
+  std::string directory;  // the test's cgroups are made below it
   const char* limitFile() const { return version == 2 ? "memory.max" : "memory.limit_in_bytes"; }
   const char* usageFile() const {
     return version == 2 ? "memory.current" : "memory.usage_in_bytes";
@@ -60,11 +60,12 @@ struct hierarchy {
   const char* cacheKey() const { return version == 2 ? "inactive_file" : "total_inactive_file"; }
 };
 
-// This process's cgroup directory of `version` found plainly, not by the
-// readers under test: the path /proc/self/cgroup gives, below the first
-// mount of that version whose root is at or above it, confirmed by the
-// kernel listing this process in that directory's cgroup.procs. Or why
-// there is none.
+// Where the test makes its cgroups of `version`, found plainly, not by the
+// readers under test: this process's cgroup directory (the path
+// /proc/self/cgroup gives, below the first mount of that version whose
+// root is at or above it, confirmed by the kernel listing this process in
+// its cgroup.procs), for v2 the nearest one up from it that delegates
+// memory. Or why there is none.
 struct ownCgroup {
   std::optional<hierarchy> found;
   std::string why;
@@ -96,6 +97,7 @@ ownCgroup findOwnCgroup(int version) {
   // it: the directory is its mount point and the rest of the path.
   const std::string full = *path == "/" ? "" : *path;
   std::optional<std::string> found;
+  std::size_t rootSize = 0;
   for (std::string_view line : spans::splitAt(*mounts, '\n')) {
     const std::vector<std::string_view> f = spans::splitAt(line, ' ');
     const auto dash = std::find(f.begin(), f.end(), "-");
@@ -106,6 +108,7 @@ ownCgroup findOwnCgroup(int version) {
     if (matches && full.compare(0, root.size(), root) == 0 &&
         (full.size() == root.size() || full[root.size()] == '/')) {
       found = std::string(f[4]) + full.substr(root.size());
+      rootSize = root.size();
     }
   }
   if (!found) return {std::nullopt, "no " + name + " mounted here shows " + *path};
@@ -115,16 +118,23 @@ ownCgroup findOwnCgroup(int version) {
   const std::string procs = fileText(directory + "/cgroup.procs").value_or("");
   for (std::string_view pid : spans::splitAt(procs, '\n')) listed = listed || pid == self;
   if (!listed) return {std::nullopt, directory + "/cgroup.procs does not list this process"};
-  if (version == 2) {
-    std::string delegated = fileText(directory + "/cgroup.subtree_control").value_or("");
+  if (version == 1) return {hierarchy{version, directory}, ""};
+  // v2 puts processes only in leaves, so this process's own cgroup
+  // delegates nothing unless it is the root: the nearest cgroup from it up
+  // to the mount point that has memory in its cgroup.subtree_control, and
+  // is writable, takes the test's cgroups.
+  const std::string point = directory.substr(0, directory.size() - (full.size() - rootSize));
+  for (std::string at = directory;; at.erase(at.rfind('/'))) {
+    std::string delegated = fileText(at + "/cgroup.subtree_control").value_or("");
     std::replace(delegated.begin(), delegated.end(), ' ', ',');
     std::replace(delegated.begin(), delegated.end(), '\n', ',');
-    if (!hasItem(delegated, "memory")) {
-      return {std::nullopt, "memory is not in " + directory +
-                                "/cgroup.subtree_control: not delegated to this process's cgroup"};
+    if (hasItem(delegated, "memory") && access(at.c_str(), W_OK) == 0) {
+      return {hierarchy{version, at}, ""};
     }
+    if (at.size() <= point.size()) break;
   }
-  return {hierarchy{version, directory}, ""};
+  return {std::nullopt, "memory is in no writable cgroup.subtree_control from " + directory +
+                            " up to " + point + ": not delegated here"};
 }
 
 // Whether `pid` is a child of this process, by its /proc/<pid>/stat.
