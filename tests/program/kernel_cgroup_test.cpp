@@ -49,7 +49,7 @@ constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 constexpr std::uint64_t kTolerance = 16 * kMiB;
 constexpr rlim_t kCap = rlim_t{1} << 30;
 
-// One cgroup version's files, and this process's own cgroup in it.
+// One cgroup version's files, and where in it the test makes its cgroups.
 struct hierarchy {
   int version;
   std::string directory;  // the test's cgroups are made below it
@@ -233,7 +233,7 @@ std::string versionName(const testing::TestParamInfo<int>& info) {
   return "V" + std::to_string(info.param);
 }
 
-// Each test in a cgroup of its own, below this process's.
+// Each test in a cgroup of its own, below hierarchy::directory.
 class CgroupTest : public testing::Test {
  protected:
   void start(int version) {
