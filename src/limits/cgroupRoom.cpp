@@ -58,6 +58,7 @@ std::vector<memoryLimit> cgroupRooms(const std::string& root, const cgroupView& 
     if (view.version == 1 && numberIn(directory, "memory.use_hierarchy") == std::uint64_t{0}) {
       rooms.clear();
     }
+    if (depth == view.walkDepth) break;
     directory.enter(view.below[depth]);
     if (path.back() != '/') path += '/';
     path += view.below[depth];

@@ -32,15 +32,16 @@ std::optional<memoryLimit> cgroupRoom(const kernelDirectory& directory, int vers
                                       const std::string& path);
 
 // The rooms of the directories of `view` below `root`, innermost first:
-// root + the mount point, then each level down to the process's cgroup,
-// entered as kernelDirectory does, so nothing outside root is read; the
-// first that cannot be entered ends the walk. Each source's path is root +
-// the mount point + the levels below it. v1: a directory whose
-// memory.use_hierarchy is 0 (kernels before 5.11) charges nothing of its
-// children to itself and is not charged to its parent, so neither it nor
-// any above it limits the process below it; the process's own directory
-// counts whatever its flag, and an unreadable flag counts as 1.
-// Cost: up to five small reads a level; the path is built once.
+// root + the mount point, then each level down to the process's cgroup, or
+// to view.walkDepth levels where a mount hides the rest, entered as
+// kernelDirectory does, so nothing outside root is read; the first that
+// cannot be entered ends the walk. Each source's path is root + the mount
+// point + the levels below it. v1: a directory whose memory.use_hierarchy
+// is 0 (kernels before 5.11) charges nothing of its children to itself,
+// so neither its limit nor any above it holds the process below it; the
+// process's own directory counts whatever its flag, and an unreadable flag
+// counts as 1. Cost: up to four small reads and one open a level; the path
+// is built once.
 std::vector<memoryLimit> cgroupRooms(const std::string& root, const cgroupView& view);
 
 }  // namespace spans

@@ -9,14 +9,17 @@
 // The files the memory check reads (/proc, cgroup) come from the process's
 // environment, which can put anything there: only regular files are read
 // (a FIFO or a device gives nothing, at once, unread), a name with a NUL
-// names no file, and nothing throws but std::bad_alloc. POSIX only.
+// names no file, and nothing throws but std::bad_alloc (and what a
+// caller's onLine throws). POSIX only.
 
 namespace spans {
 
 // The kernel writes a limit or a meminfo in a few kilobytes.
 inline constexpr std::size_t kMaxKernelFileBytes = std::size_t{4} << 20;
-// No mountinfo line of a cgroup mount comes near this: two escaped paths
-// of at most 4095 bytes and short options.
+// No mountinfo line a system mounts comes near this: two paths of at most
+// 4095 bytes, four a byte where escaped, and the options. Only a mount with
+// enormous options (an overlay of hundreds of long lower directories)
+// could pass it; its line is skipped, and that mount then hides nothing.
 inline constexpr std::size_t kMaxKernelLineBytes = std::size_t{1} << 20;
 
 // The whole text of the file at `path`, symlinks followed (/proc/self is
@@ -32,7 +35,9 @@ std::optional<std::string> readKernelFile(const std::string& path);
 bool readKernelLines(const std::string& path, const std::function<void(std::string_view)>& onLine);
 
 // An open directory, walked down one component at a time, never through a
-// symlink, so that a walk from a root stays below it.
+// symlink, so that a walk from a root stays below it. Like any path walk
+// it enters whatever is mounted on a directory: which mount's files it
+// reads is for the caller to know (memoryCgroupViews).
 class kernelDirectory {
  public:
   // The directory at `path` ("" is "/"), symlinks followed: the caller's

@@ -42,6 +42,13 @@ std::optional<std::uint64_t> parseKernelNumber(std::string_view text) {
   return value;
 }
 
+std::optional<std::uint64_t> parseKernelDecimal(std::string_view field) {
+  const bool digits =
+      !field.empty() && field.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!digits || (field[0] == '0' && field.size() > 1)) return std::nullopt;
+  return parseKernelNumber(field);
+}
+
 std::optional<std::uint64_t> meminfoBytes(std::string_view meminfoText, std::string_view key) {
   const std::string label = std::string(key) + ':';
   for (std::string_view line : splitAt(meminfoText, '\n')) {

@@ -8,8 +8,10 @@
 
 // How the kernel writes its text files (/proc, cgroup), in one place: the
 // readers, and the tests that check them, go by these rules alone. Each
-// gives nothing for text that is not exactly what the kernel writes. Pure;
-// none throws but std::bad_alloc; each is linear in its text.
+// gives nothing for text that breaks the rule it states; where a rule
+// takes more than the kernel writes (padding, escapes, path forms), it
+// says so. Pure; none throws but std::bad_alloc; each is linear in its
+// text.
 
 namespace spans {
 
@@ -22,6 +24,11 @@ std::vector<std::string_view> splitAt(std::string_view text, char separator);
 // (space, tab, newline): a number file ("4096\n") or a field. A NUL, a
 // sign, a unit, "max", a "\r" or "\v" is no number.
 std::optional<std::uint64_t> parseKernelNumber(std::string_view text);
+
+// A field the kernel writes with %d or %u, such as a mount id or a cgroup
+// hierarchy id: decimal digits alone, no sign, blank or leading zero ("0"
+// itself aside), that fit in 64 bits.
+std::optional<std::uint64_t> parseKernelDecimal(std::string_view field);
 
 // /proc/meminfo: the first line whose first field is `key` and a colon
 // ("MemAvailable:   12582912 kB"), in bytes. Its fields are separated by
@@ -36,8 +43,10 @@ std::optional<std::uint64_t> memoryStatNumber(std::string_view statText, std::st
 
 // A mountinfo field with the kernel's escapes decoded: a space, tab,
 // newline or backslash in a path is written as three octal digits (\040,
-// \011, \012, \134). Nothing when a backslash is not followed by three
-// naming a byte. A decoded NUL stays, for absolutePathComponents to refuse.
+// \011, \012, \134). Any byte so written is taken, though the kernel
+// escapes only those four. Nothing when a backslash is not followed by
+// three naming a byte. A decoded NUL stays, for absolutePathComponents to
+// refuse.
 std::optional<std::string> unescapeMountField(std::string_view field);
 
 // The components of an absolute path, empty ones and "." left out:

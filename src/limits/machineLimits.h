@@ -13,7 +13,8 @@ namespace spans {
 // are checked: installed memory ("physical memory", where known), then
 // memoryLimitsNow() on POSIX systems or windowsMemoryLimits of this
 // process's figures on Windows. Empty where nothing can be read: the
-// allocation itself then decides. Cost: a handful of small reads or calls.
+// allocation itself then decides. Cost: that of memoryLimitsNow, or three
+// system calls on Windows.
 std::vector<memoryLimit> machineMemoryLimits();
 
 #if !defined(_WIN32)

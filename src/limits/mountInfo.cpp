@@ -24,47 +24,123 @@ std::optional<components> mountPath(std::string_view field) {
 }
 
 // Every mount point listed, as a tree of components (node 0 is "/"), each
-// node with the last line that mounted there. A node is keyed by its
-// parent's number and its component, so a path is hashed once, not once
-// per prefix.
-class mountTree {
+// node with its parent and depth. A node is keyed by its parent's number
+// and its component, so a path is hashed once, not once per prefix.
+class pointTree {
  public:
-  void mount(const components& point, std::size_t line) {
+  std::size_t add(const components& point) {
     std::size_t node = 0;
     for (const std::string& component : point) {
-      node =
-          children_.emplace(std::to_string(node) + '/' + component, lastLine_.size()).first->second;
-      if (node == lastLine_.size()) lastLine_.push_back(0);
+      const auto made = children_.emplace(key(node, component), up_.size());
+      if (made.second) {
+        up_.push_back(node);
+        depth_.push_back(depth_[node] + 1);
+      }
+      node = made.first->second;
     }
-    lastLine_[node] = line;
+    return node;
   }
+  // The node below `node` by `component`; nothing where no point listed
+  // goes through it.
+  std::optional<std::size_t> child(std::size_t node, const std::string& component) const {
+    const auto found = children_.find(key(node, component));
+    return found == children_.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+  }
+  std::size_t up(std::size_t node) const { return up_[node]; }
+  std::size_t depth(std::size_t node) const { return depth_[node]; }
 
-  // Whether a line after `line` mounted at or above `point`.
-  bool coveredAfter(const components& point, std::size_t line) const {
-    std::size_t node = 0;
-    for (std::size_t depth = 0; lastLine_[node] <= line; ++depth) {
-      if (depth == point.size()) return false;
-      const auto child = children_.find(std::to_string(node) + '/' + point[depth]);
-      if (child == children_.end()) return false;
-      node = child->second;
-    }
-    return true;
+ private:
+  static std::string key(std::size_t node, const std::string& component) {
+    return std::to_string(node) + '/' + component;
+  }
+  std::unordered_map<std::string, std::size_t> children_;
+  std::vector<std::size_t> up_{0};
+  std::vector<std::size_t> depth_{0};
+};
+
+// One counted mountinfo line.
+struct mount {
+  std::uint64_t id;
+  std::uint64_t parentId;
+  std::optional<std::size_t> parent;  // its index; nothing: it hangs from outside, at "/"
+  std::size_t point;                  // its node
+  int version;                        // 0: not one the process's cgroup can be read through
+  std::size_t rootDepth;              // where version != 0
+  components pointComponents;         // where version != 0
+};
+
+// The mounts by where they hang: a point and the mount they are mounted
+// on, listed or outside. The last listed there is the one the walk enters.
+class hangings {
+ public:
+  void hang(const mount& m, std::size_t index) {
+    last_[key(m.point, m.parent, m.parentId)] = index;
+  }
+  // The mount that the walk in `on` enters at `node`, if any.
+  std::optional<std::size_t> at(std::size_t node, std::size_t on,
+                                const std::vector<mount>& mounts) const {
+    return find(key(node, on, mounts[on].id));
+  }
+  std::optional<std::size_t> at(std::size_t node, const mount& hungFrom) const {
+    return find(key(node, hungFrom.parent, hungFrom.parentId));
   }
 
  private:
-  std::unordered_map<std::string, std::size_t> children_;
-  std::vector<std::size_t> lastLine_{0};  // per node: the last line mounted there, from 1; 0: none
+  static std::string key(std::size_t node, std::optional<std::size_t> parent, std::uint64_t id) {
+    return std::to_string(node) + (parent ? ':' : '^') + std::to_string(id);
+  }
+  std::optional<std::size_t> find(const std::string& k) const {
+    const auto found = last_.find(k);
+    return found == last_.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+  }
+  std::unordered_map<std::string, std::size_t> last_;
 };
 
-// One version's cgroup path, and the mounts that show it, in line order.
-struct version {
-  std::optional<components> cgroup;
-  struct mount {
-    std::size_t rootDepth;
-    components point;
-    std::size_t line;
-  };
-  std::vector<mount> mounts;
+// Whether the walk reaches each mount at its mount point, by the walk in
+// its parent: from the parent's point down to its own, no other mount of
+// that parent entered on the way, and itself the one entered there.
+class reachedMounts {
+ public:
+  reachedMounts(const std::vector<mount>& mounts, const pointTree& tree, const hangings& hung)
+      : mounts_(mounts), tree_(tree), hung_(hung), state_(mounts.size(), unknown) {}
+
+  bool reached(std::size_t index) {
+    // Up the parents to a known one or to outside, then back down. A
+    // cycle of parents meets a mount in progress: none of it is reached.
+    std::vector<std::size_t> chain;
+    for (std::size_t i = index; state_[i] == unknown;) {
+      state_[i] = inProgress;
+      chain.push_back(i);
+      if (!mounts_[i].parent) break;
+      i = *mounts_[i].parent;
+    }
+    for (auto i = chain.rbegin(); i != chain.rend(); ++i) {
+      const std::optional<std::size_t> parent = mounts_[*i].parent;
+      const bool ok =
+          !parent ? entered(*i, 0) : state_[*parent] == yes && entered(*i, mounts_[*parent].point);
+      state_[*i] = ok ? yes : no;
+    }
+    return state_[index] == yes;
+  }
+
+ private:
+  enum : char { unknown, inProgress, yes, no };
+
+  bool entered(std::size_t index, std::size_t from) const {
+    const mount& m = mounts_[index];
+    if (hung_.at(m.point, m) != index) return false;
+    std::size_t node = m.point;
+    while (tree_.depth(node) > tree_.depth(from)) {
+      node = tree_.up(node);
+      if (hung_.at(node, m)) return false;
+    }
+    return node == from;
+  }
+
+  const std::vector<mount>& mounts_;
+  const pointTree& tree_;
+  const hangings& hung_;
+  std::vector<char> state_;
 };
 
 }  // namespace
@@ -80,64 +156,89 @@ std::optional<mountInfoLine> parseMountInfoLine(std::string_view line) {
       f[dash + 1].empty() || f[dash + 3].empty()) {
     return std::nullopt;
   }
-  return mountInfoLine{f[3], f[4], f[dash + 1], f[dash + 2], f[dash + 3]};
+  const std::optional<std::uint64_t> id = parseKernelDecimal(f[0]);
+  const std::optional<std::uint64_t> parent = parseKernelDecimal(f[1]);
+  if (!id || !parent) return std::nullopt;
+  return mountInfoLine{*id, *parent, f[3], f[4], f[dash + 1], f[dash + 2], f[dash + 3]};
 }
 
 std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
                                           const std::string& mountinfoPath) {
-  version versions[3];  // by number; 0 is none
+  std::optional<components> cgroups[3];  // by version; 0 is none
   // "0::/path" for v2, "4:memory:/path" for v1's memory controller: the
   // path is everything after the second colon.
-  const std::string cgroups = readKernelFile(cgroupPath).value_or("");
-  for (std::string_view line : splitAt(cgroups, '\n')) {
+  const std::string cgroupText = readKernelFile(cgroupPath).value_or("");
+  for (std::string_view line : splitAt(cgroupText, '\n')) {
     const std::size_t first = line.find(':');
     const std::size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
     if (second == std::string_view::npos || line.size() - second - 1 > kMaxCgroupPathBytes) {
       continue;
     }
+    const std::optional<std::uint64_t> hierarchy = parseKernelDecimal(line.substr(0, first));
     const std::string_view controllers = line.substr(first + 1, second - first - 1);
-    const int v = line.substr(0, first) == "0" && controllers.empty() ? 2
-                  : hasItem(controllers, "memory")                    ? 1
-                                                                      : 0;
+    const int v = !hierarchy                       ? 0
+                  : *hierarchy == 0                ? (controllers.empty() ? 2 : 0)
+                  : hasItem(controllers, "memory") ? 1
+                                                   : 0;
     std::optional<components> path = absolutePathComponents(line.substr(second + 1));
-    if (v != 0 && path) versions[v].cgroup = std::move(path);
+    if (v != 0 && path) cgroups[v] = std::move(path);
   }
-  if (!versions[1].cgroup && !versions[2].cgroup) return {};
-  mountTree mounted;
-  std::size_t lines = 0;
+  if (!cgroups[1] && !cgroups[2]) return {};
+
+  pointTree tree;
+  std::vector<mount> mounts;
+  std::unordered_map<std::uint64_t, std::size_t> byId;
   const bool whole = readKernelLines(mountinfoPath, [&](std::string_view text) {
-    const std::size_t line = ++lines;
     const std::optional<mountInfoLine> m = parseMountInfoLine(text);
-    const std::optional<components> root = m ? mountPath(m->root) : std::nullopt;
+    const std::optional<std::string> root = m ? unescapeMountField(m->root) : std::nullopt;
     std::optional<components> point = root ? mountPath(m->mountPoint) : std::nullopt;
-    if (!point) return;
-    mounted.mount(*point, line);
-    const int v = m->fileSystemType == "cgroup2"                                        ? 2
-                  : m->fileSystemType == "cgroup" && hasItem(m->superOptions, "memory") ? 1
-                                                                                        : 0;
-    const std::optional<components>& cgroup = versions[v].cgroup;
-    if (v != 0 && cgroup && root->size() <= cgroup->size() &&
-        std::equal(root->begin(), root->end(), cgroup->begin())) {
-      versions[v].mounts.push_back({root->size(), std::move(*point), line});
-    }
+    if (!point || !byId.emplace(m->mountId, mounts.size()).second) return;
+    int v = m->fileSystemType == "cgroup2"                                        ? 2
+            : m->fileSystemType == "cgroup" && hasItem(m->superOptions, "memory") ? 1
+                                                                                  : 0;
+    const std::optional<components> rootPath =
+        v != 0 ? absolutePathComponents(*root) : std::nullopt;
+    const std::optional<components>& cgroup = cgroups[v];
+    const bool shows = rootPath && cgroup && rootPath->size() <= cgroup->size() &&
+                       std::equal(rootPath->begin(), rootPath->end(), cgroup->begin());
+    if (!shows) v = 0;
+    mounts.push_back({m->mountId, m->parentId, std::nullopt, tree.add(*point), v,
+                      shows ? rootPath->size() : 0, shows ? std::move(*point) : components()});
   });
-  const version::mount* best[3] = {};
-  for (int v = 1; v <= 2 && whole; ++v) {
-    for (const version::mount& m : versions[v].mounts) {
-      if ((best[v] == nullptr || m.rootDepth <= best[v]->rootDepth) &&
-          !mounted.coveredAfter(m.point, m.line)) {
-        best[v] = &m;
-      }
+  if (!whole) return {};
+  hangings hung;
+  for (std::size_t i = 0; i < mounts.size(); ++i) {
+    mount& m = mounts[i];
+    const auto parent = byId.find(m.parentId);
+    if (m.parentId != m.id && parent != byId.end()) m.parent = parent->second;
+    hung.hang(m, i);
+  }
+  reachedMounts walk(mounts, tree, hung);
+  std::optional<std::size_t> best[3];
+  for (std::size_t i = 0; i < mounts.size(); ++i) {
+    const int v = mounts[i].version;
+    if (v != 0 && (!best[v] || mounts[i].rootDepth <= mounts[*best[v]].rootDepth) &&
+        walk.reached(i) && !hung.at(mounts[i].point, i, mounts)) {
+      best[v] = i;
     }
   }
-  // In mountinfo order: v2 first where its mount is listed first.
-  const bool v2First = best[1] == nullptr || (best[2] != nullptr && best[2]->line < best[1]->line);
+  // In mountinfo order: v1 first where its mount is listed first.
+  const bool v1First = best[1] && (!best[2] || *best[1] < *best[2]);
   std::vector<cgroupView> views;
-  for (const int v : {v2First ? 2 : 1, v2First ? 1 : 2}) {
-    if (best[v] == nullptr) continue;
-    const components& cgroup = *versions[v].cgroup;
-    const auto below = cgroup.begin() + static_cast<std::ptrdiff_t>(best[v]->rootDepth);
-    views.push_back({v, best[v]->point, components(below, cgroup.end())});
+  for (const int v : {v1First ? 1 : 2, v1First ? 2 : 1}) {
+    if (!best[v]) continue;
+    const mount& m = mounts[*best[v]];
+    const components& cgroup = *cgroups[v];
+    components below(cgroup.begin() + static_cast<std::ptrdiff_t>(m.rootDepth), cgroup.end());
+    // Down the path while it follows listed points; past them nothing hangs.
+    std::size_t depth = 0;
+    std::optional<std::size_t> node = m.point;
+    for (; depth < below.size() && node; ++depth) {
+      node = tree.child(*node, below[depth]);
+      if (node && hung.at(*node, *best[v], mounts)) break;
+    }
+    if (!node) depth = below.size();
+    views.push_back({v, m.pointComponents, std::move(below), depth});
   }
   return views;
 }

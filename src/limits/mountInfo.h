@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ namespace spans {
 // escaped, so an empty field is nothing between two spaces: "- cgroup2  rw"
 // has an empty mount source.
 struct mountInfoLine {
+  std::uint64_t mountId;
+  std::uint64_t parentId;       // the mount this one is mounted on
   std::string_view root;        // escapes not decoded
   std::string_view mountPoint;  // escapes not decoded
   std::string_view fileSystemType;
@@ -24,9 +27,10 @@ struct mountInfoLine {
 };
 
 // The fields of one line (without its newline), viewing `line`. Nothing
-// unless it has the kernel's shape: every field before the "-" and the
-// file system type and super options non-empty, exactly three fields after
-// the "-". Linear in the line's length.
+// unless it has the kernel's shape: both ids parseKernelDecimal numbers,
+// every field before the "-" and the file system type and super options
+// non-empty, exactly three fields after the "-". Linear in the line's
+// length.
 std::optional<mountInfoLine> parseMountInfoLine(std::string_view line);
 
 // The kernel never writes a cgroup path of PATH_MAX (4096) bytes or more in
@@ -34,25 +38,56 @@ std::optional<mountInfoLine> parseMountInfoLine(std::string_view line);
 inline constexpr std::size_t kMaxCgroupPathBytes = 4095;
 
 // The process's memory cgroup of one version as one mount shows it: from
-// mountPoint one level down for each of `below` to the process's cgroup.
+// mountPoint one level down for each of `below` to the process's cgroup,
+// as far as walkDepth.
 struct cgroupView {
   int version;                          // 2: cgroup2; 1: cgroup with the memory controller
   std::vector<std::string> mountPoint;  // components, escapes decoded
   std::vector<std::string> below;       // the cgroup path's components below the mount's root
+  // How many of `below` the walk may enter: below.size(), or fewer where a
+  // mount on the mount hides the next level.
+  std::size_t walkDepth;
 };
 
-// For each version the process has a memory cgroup in (the last good
-// "0::<path>" line for v2, the last good line whose controllers include
-// "memory" for v1; a path over kMaxCgroupPathBytes is none), the one mount
-// it is read through, in mountinfo order. Of that version's mounts whose
-// root is at or above the cgroup path, component by component, only those
-// still visible count: no good line after it, of any file system, mounts
-// at or above its mount point. Of those, the one with the shortest root,
-// which shows the most of the chain; among equals, the last listed. Paths
-// are taken by absolutePathComponents (kernelText.h); a line of either
-// file that is not what the kernel writes is skipped. Empty where either
-// file cannot be read whole or names no memory cgroup. Cost: linear in the
-// two files' lengths, of any size; memory linear in the mount points'.
+// For each version the process has a memory cgroup in, the one mount that
+// shows it, found as the kernel's path walk finds what a path shows; the
+// views in mountinfo order of their mounts. Empty where either file cannot
+// be read whole or names no memory cgroup.
+//
+// The cgroup: in /proc/self/cgroup the last good "0::<path>" line for v2,
+// and for v1 the last good "<id>:<controllers>:<path>" line whose id is a
+// parseKernelDecimal of 1 or more and whose controllers include "memory";
+// a path over kMaxCgroupPathBytes, or not an absolutePathComponents path
+// (kernelText.h), makes a line bad.
+//
+// The mounts: a mountinfo line counts where parseMountInfoLine takes it,
+// its root unescapes (unescapeMountField) and its mount point is an
+// absolutePathComponents path; a line whose mount id an earlier counted
+// line had, or over kMaxKernelLineBytes, is skipped. The lines make a tree
+// by their parent ids, whatever their order: the kernel lists a moved mount
+// where it was, and reuses ids. A mount whose parent is not listed (or is
+// itself) hangs from one outside the process's root, taken as mounted at
+// "/". Walking a path from "/", the kernel crosses, at each point, into the
+// mount there whose parent is the mount it is in, and on into one mounted
+// on that at the same point (the last listed, should two share a parent and
+// a point, which kernels no longer make). So a mount shows its files at its
+// mount point when that walk ends in it: it is stacked on, or hangs below,
+// a mount that is itself reached so, with no other mount of that parent at
+// a point on the way, and no mount is stacked on it; a mount point outside
+// its parent's is reached nowhere, nor is a cycle of parents. Every counted
+// line takes part, whatever its file system and root: one rooted outside
+// the cgroup namespace ("/.."), or at no path (nsfs's "net:[...]"), hides
+// what is under it.
+//
+// Of the mounts of a version (cgroup2; cgroup with "memory" among its
+// super options) that show their files and whose root is at or above the
+// cgroup path, component by component, the one with the shortest root,
+// which shows the most of the chain; among equals, the last listed. Its
+// walk down the cgroup path stops above the first level at which a mount
+// hangs from it (walkDepth), as the files there are that mount's.
+//
+// Cost: linear in the two files' lengths, of any size; memory linear in
+// the mount points'.
 std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
                                           const std::string& mountinfoPath);
 

@@ -51,8 +51,10 @@ inline std::vector<memoryLimit> windowsMemoryLimits(const windowsMemoryFigures& 
 }
 
 #if defined(_WIN32)
-// This process's figures now: all zero where GlobalMemoryStatusEx fails,
-// no job limit where the job query does. Cost: three system calls.
+// This process's figures now: installed, availablePhysical and commitLeft
+// 0 where GlobalMemoryStatusEx fails, processUsed 0 where
+// GetProcessMemoryInfo does, no job limit where the job query does. Cost:
+// three system calls.
 windowsMemoryFigures readWindowsMemoryFigures();
 #endif
 

@@ -11,9 +11,11 @@
 //
 // Checked: the limits are exactly, in order, those this target works out
 // by its own walk: for each version, the mount it picks by the rule written
-// out plainly (every pair of lines compared, the visible mount with the
-// shortest root, the last among equals), then every directory from that
-// mount point down to the process's cgroup as plain paths, each component
+// out plainly (the kernel's path walk, from each mount outside the list to
+// each mount point, every line scanned at every step; of the mounts a walk
+// ends in, the shortest root, the last among equals), then every directory
+// from that mount point down to the process's cgroup as far as no line
+// hangs from that mount on the path, as plain paths, each component
 // checked with lstat to be a directory and no symlink, each limit file to
 // be a regular file, v1 levels left out above a use_hierarchy of 0, each
 // room by its own arithmetic. Numbers, lines and fields are taken by the
@@ -173,7 +175,8 @@ std::optional<memoryLimit> roomOf(const std::string& directory, int version) {
 }
 
 // The cgroup paths the cgroup file names: the last good "0::" line's and
-// the last good memory controller line's, by version.
+// the last good memory controller line's (a hierarchy id of 1 or more), by
+// version.
 void cgroupPathsIn(const std::string& file, std::optional<components> (&paths)[3]) {
   const std::optional<std::string> text = textOf(file);
   if (!text) return;
@@ -185,13 +188,14 @@ void cgroupPathsIn(const std::string& file, std::optional<components> (&paths)[3
     const std::string_view path = line.substr(second + 1);
     if (path.size() >= 4096) continue;
     std::optional<components> parts = absolutePathComponents(path);
-    if (!parts) continue;
+    const std::optional<std::uint64_t> hierarchy = parseKernelDecimal(line.substr(0, first));
+    if (!parts || !hierarchy) continue;
     const std::string_view controllers = line.substr(first + 1, second - first - 1);
     bool memory = false;
     for (std::string_view c : splitAt(controllers, ',')) memory = memory || c == "memory";
-    if (line.substr(0, first) == "0" && controllers.empty()) {
+    if (*hierarchy == 0 && controllers.empty()) {
       paths[2] = std::move(parts);
-    } else if (memory) {
+    } else if (*hierarchy >= 1 && memory) {
       paths[1] = std::move(parts);
     }
   }
@@ -207,10 +211,54 @@ bool startsWith(const components& whole, const components& part) {
 }
 
 struct goodLine {
-  int version;  // 0: not a memory cgroup mount
-  components root;
+  std::uint64_t id;
+  std::uint64_t parentId;
+  int version;                     // 0: not a memory cgroup mount
+  std::optional<components> root;  // nothing: no absolute path ("/..", "net:[1]")
   components point;
 };
+
+// What a mount hangs from: a listed line, or a mount outside the view
+// named by its parent id (its own, for a line that is its own parent).
+struct hanging {
+  bool listed;
+  std::uint64_t key;  // the line's index, or the outside parent's id
+  bool operator==(const hanging& other) const { return listed == other.listed && key == other.key; }
+};
+
+hanging hangingOf(const std::vector<goodLine>& lines, std::size_t i) {
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    if (j != i && lines[j].id == lines[i].parentId) return {true, j};
+  }
+  return {false, lines[i].parentId};
+}
+
+// The kernel's walk, plainly: in `at`, at each prefix of `path`, into the
+// last listed line that hangs from where the walk is and is mounted
+// there, as long as there is one. The line it ends in; nothing while still
+// outside. `from` is where the walk starts, at the prefix of that many
+// components.
+std::optional<std::size_t> walkTo(const std::vector<goodLine>& lines,
+                                  const std::vector<hanging>& hangs, hanging at, std::size_t from,
+                                  const components& path) {
+  std::optional<std::size_t> in;
+  for (std::size_t depth = from; depth <= path.size(); ++depth) {
+    const components prefix(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(depth));
+    for (bool moved = true; moved;) {
+      moved = false;
+      std::optional<std::size_t> next;
+      for (std::size_t j = 0; j < lines.size(); ++j) {
+        if (lines[j].point == prefix && hangs[j] == at) next = j;
+      }
+      if (next) {
+        in = next;
+        at = {true, *next};
+        moved = true;
+      }
+    }
+  }
+  return in;
+}
 
 std::vector<memoryLimit> expectedLimits(const std::string& root) {
   std::vector<memoryLimit> limits;
@@ -227,30 +275,43 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
   for (std::string_view text : splitAt(*mounts, '\n')) {
     const std::optional<mountInfoLine> m = parseMountInfoLine(text);
     if (!m) continue;
-    std::optional<components> mountRoot = mountPathIn(m->root);
+    const std::optional<std::string> mountRoot = unescapeMountField(m->root);
     std::optional<components> point = mountPathIn(m->mountPoint);
     if (!mountRoot || !point) continue;
+    bool seen = false;
+    for (const goodLine& earlier : lines) seen = seen || earlier.id == m->mountId;
+    if (seen) continue;
     int version = 0;
     if (m->fileSystemType == "cgroup2") version = 2;
     for (std::string_view option : splitAt(m->superOptions, ',')) {
       if (m->fileSystemType == "cgroup" && option == "memory") version = 1;
     }
-    lines.push_back({version, std::move(*mountRoot), std::move(*point)});
+    lines.push_back(
+        {m->mountId, m->parentId, version, absolutePathComponents(*mountRoot), std::move(*point)});
   }
-  // Each version's mount, by line, or lines.size() for none.
+  // Each version's mount, by line, or lines.size() for none: of the lines
+  // a walk from outside to their mount point ends in, the shortest root.
+  std::vector<hanging> hangs;
+  std::vector<hanging> outside;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    hangs.push_back(hangingOf(lines, i));
+    if (!hangs[i].listed && std::find(outside.begin(), outside.end(), hangs[i]) == outside.end()) {
+      outside.push_back(hangs[i]);
+    }
+  }
   std::vector<std::pair<std::size_t, int>> chosen;
   for (int version = 1; version <= 2; ++version) {
     std::size_t best = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].version != version || !cgroups[version] ||
-          !startsWith(*cgroups[version], lines[i].root)) {
+      if (lines[i].version != version || !cgroups[version] || !lines[i].root ||
+          !startsWith(*cgroups[version], *lines[i].root)) {
         continue;
       }
-      bool hidden = false;
-      for (std::size_t j = i + 1; j < lines.size(); ++j) {
-        hidden = hidden || startsWith(lines[i].point, lines[j].point);
+      bool shown = false;
+      for (const hanging& from : outside) {
+        shown = shown || walkTo(lines, hangs, from, 0, lines[i].point) == i;
       }
-      if (!hidden && (best == lines.size() || lines[i].root.size() <= lines[best].root.size())) {
+      if (shown && (best == lines.size() || lines[i].root->size() <= lines[best].root->size())) {
         best = i;
       }
     }
@@ -259,11 +320,21 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
   std::sort(chosen.begin(), chosen.end());
   for (const auto& [line, version] : chosen) {
     // The mount point, then one level for each component of the cgroup
-    // path below the mount's root, as far as each is a directory.
+    // path below the mount's root, as far as each is a directory and the
+    // walk from the mount stays in it.
     const components& point = lines[line].point;
     const components below(
-        cgroups[version]->begin() + static_cast<std::ptrdiff_t>(lines[line].root.size()),
+        cgroups[version]->begin() + static_cast<std::ptrdiff_t>(lines[line].root->size()),
         cgroups[version]->end());
+    components whole = point;
+    whole.insert(whole.end(), below.begin(), below.end());
+    std::size_t walkable = 0;
+    while (walkable < below.size() &&
+           !walkTo(lines, hangs, {true, line}, point.size() + walkable + 1,
+                   components(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(
+                                                                 point.size() + walkable + 1)))) {
+      ++walkable;
+    }
     std::string path = root;
     bool open = kindOf(root) == kind::directory;
     for (const std::string& c : point) {
@@ -274,7 +345,7 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
     std::vector<std::string> levels;
     for (std::size_t i = 0; open; ++i) {
       levels.push_back(path);
-      if (i == below.size()) break;
+      if (i == walkable) break;
       path += (path.back() == '/' ? "" : "/") + below[i];
       open = kindOf(path) == kind::directory;
     }

@@ -71,6 +71,30 @@ TEST_P(KernelNumber, IsExactlyWhatTheKernelWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, KernelNumber, testing::ValuesIn(kNumberCases), byCaseName());
 
+// Ids as the kernel's %d writes them: in a mountinfo line, in
+// /proc/self/cgroup.
+const NumberCase kDecimalCases[] = {
+    {"Zero", "0", 0},
+    {"Typical", "4", 4},
+    {"TheLargest", "18446744073709551615", UINT64_MAX},
+    {"OneAboveTheLargest", "18446744073709551616", std::nullopt},
+    {"Empty", "", std::nullopt},
+    {"LeadingZero", "04", std::nullopt},
+    {"TrailingBlank", "4 ", std::nullopt},
+    {"TrailingNewline", "4\n", std::nullopt},
+    {"Sign", "-1", std::nullopt},
+    {"Letter", "x", std::nullopt},
+    {"Hexadecimal", "0x4", std::nullopt},
+};
+
+class KernelDecimal : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(KernelDecimal, IsDigitsAlone) {
+  EXPECT_EQ(parseKernelDecimal(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KernelDecimal, testing::ValuesIn(kDecimalCases), byCaseName());
+
 struct LineCase {
   const char* name;
   std::string text;

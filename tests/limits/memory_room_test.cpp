@@ -119,14 +119,16 @@ TEST_F(NoLimit, StartsAtTheThreshold) {
 using MemoryCgroupViews = Fixtures;
 
 // The directories each view walks, innermost first, "v<version> <path>"
-// per line: the process's cgroup up to the mount point.
+// per line: the process's cgroup, or the deepest level no mount hides, up
+// to the mount point.
 std::string walked(const std::vector<cgroupView>& views) {
   std::string text;
   for (const cgroupView& view : views) {
     std::string path;
     for (const std::string& c : view.mountPoint) path += "/" + c;
     std::vector<std::string> directories{path.empty() ? "/" : path};
-    for (const std::string& c : view.below) directories.push_back(path += "/" + c);
+    for (std::size_t i = 0; i < view.walkDepth; ++i)
+      directories.push_back(path += "/" + view.below[i]);
     for (auto d = directories.rbegin(); d != directories.rend(); ++d) {
       text += "v" + std::to_string(view.version) + " " + *d + "\n";
     }
@@ -139,7 +141,8 @@ TEST_F(MemoryCgroupViews, FollowsV2FromTheProcessUpToTheMount) {
   const std::string mounts =
       write("mountinfo",
             "22 1 0:21 / /proc rw,nosuid - proc proc rw\n"
-            "30 22 0:26 / /sys/fs/cgroup rw,nosuid shared:9 - cgroup2 cgroup2 rw,nsdelegate\n");
+            "23 1 0:22 / /sys rw,nosuid - sysfs sysfs rw\n"
+            "30 23 0:26 / /sys/fs/cgroup rw,nosuid shared:9 - cgroup2 cgroup2 rw,nsdelegate\n");
   EXPECT_EQ(walked(memoryCgroupViews(cgroup, mounts)),
             "v2 /sys/fs/cgroup/user.slice/session-3.scope\n"
             "v2 /sys/fs/cgroup/user.slice\n"
@@ -237,11 +240,13 @@ std::string repeated(const std::string& text, std::size_t times) {
   return out;
 }
 
+// `count` cgroup2 mounts at one point, ids from 100, each stacked on the
+// one before, the first on mount 1.
 std::string v2MountLines(std::size_t count, const std::string& root, const std::string& point) {
   std::string lines;
   for (std::size_t i = 0; i < count; ++i) {
-    lines += std::to_string(100 + i) + " 1 0:26 " + root + " " + point +
-             " rw shared:9 - cgroup2 cgroup2 rw\n";
+    lines += std::to_string(100 + i) + " " + std::to_string(i == 0 ? 1 : 99 + i) + " 0:26 " + root +
+             " " + point + " rw shared:9 - cgroup2 cgroup2 rw\n";
   }
   return lines;
 }
@@ -259,9 +264,13 @@ std::vector<std::string> upTo(const std::string& path, const std::string& top) {
 // writes can name.
 const std::string kDeep = repeated("/a", spans::kMaxCgroupPathBytes / 2);
 
+// cgroup2 mounts on mount 1 at /m0, /m1 and on, ids from 500.
 std::string distinctMountPoints(std::size_t count, const std::string& root = "/") {
   std::string lines;
-  for (std::size_t i = 0; i < count; ++i) lines += v2MountLines(1, root, "/m" + std::to_string(i));
+  for (std::size_t i = 0; i < count; ++i) {
+    lines += std::to_string(500 + i) + " 1 0:26 " + root + " /m" + std::to_string(i) +
+             " rw - cgroup2 cgroup2 rw\n";
+  }
   return lines;
 }
 
@@ -702,6 +711,71 @@ const TreeCase kTreeCases[] = {
      "v2 /sys/fs/cgroup/a\nv2 /sys/fs/cgroup\n",
      "1048576 MemAvailable in {root}/proc/meminfo\n"
      "4096 the cgroup memory limit of {root}/sys/fs/cgroup\n"},
+    // Mount 3 is stacked on mount 2 and roots two levels above the cgroup
+    // namespace: the files under /sys/fs/cgroup are another cgroup's, and
+    // no mount shows the process's.
+    {"AMountFromOutsideTheNamespaceStackedOnTheCgroupMount",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/system.slice\n"},
+      {"root/proc/self/mountinfo",
+       "1 0 0:50 / / rw - overlay overlay rw\n"
+       "2 1 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup rw\n"
+       "3 2 0:26 /../.. /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"},
+      {"root/sys/fs/cgroup/system.slice/memory.max", "4294967296\n"},
+      {"root/sys/fs/cgroup/system.slice/memory.current", "1073741824\n"}},
+     "",
+     kMemAvailable},
+    // The tmpfs on the cgroup mount at /sys/fs/cgroup/a hides the cgroup's
+    // directory: its files are the tmpfs's.
+    {"AMountBelowTheCgroupMountOnTheWalkedPath",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/a\n"},
+      {"root/proc/self/mountinfo",
+       "30 1 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+       "31 30 0:60 / /sys/fs/cgroup/a rw - tmpfs tmpfs rw\n"},
+      {"root/sys/fs/cgroup/a/memory.max", "4096\n"},
+      {"root/sys/fs/cgroup/a/memory.current", "0\n"}},
+     "v2 /sys/fs/cgroup\n",
+     kMemAvailable},
+    // The tmpfs's parent is the cgroup2 mount, so it is on top, though
+    // listed first (a moved mount keeps its place in the list).
+    {"AMountStackedByParentIdListedBeforeTheCgroupMount",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo",
+       "40 30 0:60 / /sys/fs/cgroup rw - tmpfs tmpfs rw\n"
+       "30 1 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"},
+      {"root/sys/fs/cgroup/memory.max", "4096\n"},
+      {"root/sys/fs/cgroup/memory.current", "0\n"}},
+     "",
+     kMemAvailable},
+    // A hierarchy id the kernel does not write: the line is none.
+    {"AV1LineWithAHierarchyIdNotADecimal",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "x:memory:/a\n"},
+      {"root/proc/self/mountinfo", "36 32 0:33 / /c rw - cgroup cgroup rw,memory\n"},
+      {"root/c/a/memory.limit_in_bytes", "4096\n"},
+      {"root/c/a/memory.usage_in_bytes", "0\n"}},
+     "",
+     kMemAvailable},
+    // A mount hiding a level of a v1 walk: the level above it is the
+    // innermost read, and its use_hierarchy 0 leaves it and all above out,
+    // as it charges nothing of the process below it.
+    {"AWalkStoppedShortAppliesUseHierarchyV1",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "4:memory:/a/b\n"},
+      {"root/proc/self/mountinfo",
+       "36 32 0:33 / /c rw - cgroup cgroup rw,memory\n"
+       "37 36 0:60 / /c/a/b rw - tmpfs tmpfs rw\n"},
+      {"root/c/memory.limit_in_bytes", "8192\n"},
+      {"root/c/memory.usage_in_bytes", "0\n"},
+      {"root/c/a/memory.limit_in_bytes", "4096\n"},
+      {"root/c/a/memory.usage_in_bytes", "0\n"},
+      {"root/c/a/memory.use_hierarchy", "0\n"},
+      {"root/c/a/b/memory.limit_in_bytes", "2048\n"},
+      {"root/c/a/b/memory.usage_in_bytes", "0\n"}},
+     "v1 /c/a\nv1 /c\n",
+     kMemAvailable},
 };
 
 std::string withRoot(std::string text, const std::string& root) {
@@ -725,10 +799,13 @@ TEST_P(MalformedTree, GivesOnlyWhatTheKernelWouldHaveMeant) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedTree, testing::ValuesIn(kTreeCases), byCaseName());
 
-// Which mount each version is read through: only those still visible (no
-// later line mounts at or above the point), of those the shortest root,
-// the last listed among equals. Each case a cgroup file, mount lines and
-// the views, "v<version> <mount point> <path below the root>" each.
+// Which mount each version is read through, as the kernel's walk finds
+// what a path shows: mounts hang from their parents by id, whatever the
+// lines' order; of those the walk reaches with nothing stacked on them,
+// the shortest root, the last listed among equals; the walk below stops
+// above a level a mount hangs on. Each case a cgroup file, mount lines and
+// the views, "v<version> <mount point> <path below the root>" each, and
+// "hidden below <level>" where the walk stops short.
 struct ViewCase {
   const char* name;
   std::string cgroup;
@@ -737,60 +814,121 @@ struct ViewCase {
 };
 
 std::string viewsText(const std::vector<cgroupView>& views) {
-  const auto joined = [](const std::vector<std::string>& components) {
+  const auto joined = [](const std::vector<std::string>& components, std::size_t count) {
     std::string path;
-    for (const std::string& c : components) path += "/" + c;
+    for (std::size_t i = 0; i < count; ++i) path += "/" + components[i];
     return path.empty() ? "/" : path;
   };
   std::string text;
   for (const cgroupView& v : views) {
-    text +=
-        "v" + std::to_string(v.version) + " " + joined(v.mountPoint) + " " + joined(v.below) + "\n";
+    text += "v" + std::to_string(v.version) + " " + joined(v.mountPoint, v.mountPoint.size()) +
+            " " + joined(v.below, v.below.size());
+    if (v.walkDepth != v.below.size()) text += " hidden below " + joined(v.below, v.walkDepth);
+    text += "\n";
   }
   return text;
 }
 
-std::string mountLine(const std::string& root, const std::string& point,
+std::string mountLine(int id, int parent, const std::string& root, const std::string& point,
                       const std::string& type = "cgroup2", const std::string& options = "rw") {
-  return "30 1 0:26 " + root + " " + point + " rw - " + type + " " + type + " " + options + "\n";
+  return std::to_string(id) + " " + std::to_string(parent) + " 0:26 " + root + " " + point +
+         " rw - " + type + " " + type + " " + options + "\n";
 }
 
 const ViewCase kViewCases[] = {
     {"StackedMountsShowTheLastOne", "0::" + kDeep + "\n", v2MountLines(300, "/", "/sys/fs/cgroup"),
      "v2 /sys/fs/cgroup " + kDeep + "\n"},
-    {"ALaterMountAtItsPointHidesIt", "0::/s\n",
-     mountLine("/", "/c") + mountLine("/", "/c", "tmpfs"), ""},
-    {"ALaterMountAboveItHidesIt", "0::/s\n",
-     mountLine("/", "/sys/fs/cgroup") + mountLine("/", "/sys", "sysfs"), ""},
-    {"ALaterRootMountHidesEverything", "0::/s\n",
-     mountLine("/", "/sys/fs/cgroup") + mountLine("/", "/", "ext4"), ""},
-    {"AnEarlierMountAboveItHidesNothing", "0::/s\n",
-     mountLine("/", "/sys", "sysfs") + mountLine("/", "/sys/fs/cgroup"), "v2 /sys/fs/cgroup /s\n"},
-    {"ALaterMountBelowOrBesideItHidesNothing", "0::/s\n",
-     mountLine("/", "/sys/fs/cgroup") + mountLine("/", "/sys/fs/cgroup/s", "tmpfs") +
-         mountLine("/", "/sys/fs/cgroupx", "tmpfs") +
-         mountLine("/", "/sys/fs/cgroup\\040", "tmpfs"),
+    {"AMountStackedOnItHidesIt", "0::/s\n",
+     mountLine(30, 1, "/", "/c") + mountLine(31, 30, "/", "/c", "tmpfs"), ""},
+    {"AMountStackedOnItListedFirstHidesIt", "0::/s\n",
+     mountLine(31, 30, "/", "/c", "tmpfs") + mountLine(30, 1, "/", "/c"), ""},
+    {"ALaterMountOfAnotherParentAtItsPointHidesNothing", "0::/s\n",
+     mountLine(30, 1, "/", "/c") + mountLine(20, 1, "/", "/d", "tmpfs") +
+         mountLine(31, 20, "/", "/c", "tmpfs"),
+     "v2 /c /s\n"},
+    {"TwoOnOnePointOfOneParentTheLastListed", "0::/s\n",
+     mountLine(30, 1, "/", "/c") + mountLine(31, 1, "/", "/c", "tmpfs"), ""},
+    {"AMountStackedOnItsParentHidesIt", "0::/s\n",
+     mountLine(20, 1, "/", "/sys", "sysfs") + mountLine(30, 20, "/", "/sys/fs/cgroup") +
+         mountLine(40, 20, "/", "/sys", "sysfs"),
+     ""},
+    {"AMountOfItsParentAtAPointAboveHidesIt", "0::/s\n",
+     mountLine(30, 1, "/", "/sys/fs/cgroup") + mountLine(40, 1, "/", "/sys", "sysfs"), ""},
+    {"ListedFirstAMountOfItsParentAtAPointAboveHidesIt", "0::/s\n",
+     mountLine(40, 1, "/", "/sys", "sysfs") + mountLine(30, 1, "/", "/sys/fs/cgroup"), ""},
+    {"AMountStackedOnTheRootHidesEverything", "0::/s\n",
+     mountLine(10, 1, "/", "/", "ext4") + mountLine(30, 10, "/", "/sys/fs/cgroup") +
+         mountLine(11, 10, "/", "/", "ext4"),
+     ""},
+    {"AMountItHangsFromShowsIt", "0::/s\n",
+     mountLine(20, 1, "/", "/sys", "sysfs") + mountLine(30, 20, "/", "/sys/fs/cgroup"),
      "v2 /sys/fs/cgroup /s\n"},
-    {"AMalformedLaterLineHidesNothing", "0::/s\n",
-     mountLine("/", "/c") + "31 1 0:27 / /c rw - tmpfs\n" + mountLine("/\\9", "/c", "tmpfs") +
-         mountLine("/", "c", "tmpfs"),
+    {"AMountOfAHiddenParentIsHidden", "0::/s\n",
+     mountLine(20, 1, "/", "/sys", "sysfs") + mountLine(30, 20, "/", "/sys/fs/cgroup") +
+         mountLine(21, 1, "/", "/sys", "sysfs"),
+     ""},
+    {"ACycleOfParentsIsReachedNowhere", "0::/s\n",
+     mountLine(20, 30, "/", "/", "ext4") + mountLine(30, 20, "/", "/sys/fs/cgroup"), ""},
+    {"ItsOwnParentHangsFromOutside", "0::/s\n",
+     mountLine(1, 1, "/", "/", "rootfs") + mountLine(30, 1, "/", "/sys/fs/cgroup"),
+     "v2 /sys/fs/cgroup /s\n"},
+    {"AMountPointOutsideItsParentsIsReachedNowhere", "0::/s\n",
+     mountLine(20, 1, "/", "/sys", "sysfs") + mountLine(30, 20, "/", "/c"), ""},
+    {"AMountBesideOrOffThePathHidesNothing", "0::/s\n",
+     mountLine(30, 1, "/", "/sys/fs/cgroup") + mountLine(31, 1, "/", "/sys/fs/cgroupx", "tmpfs") +
+         mountLine(32, 1, "/", "/sys/fs/cgroup\\040", "tmpfs") +
+         mountLine(33, 30, "/", "/sys/fs/cgroup/t", "tmpfs") +
+         mountLine(34, 30, "/", "/sys/fs/cgroup/st", "tmpfs"),
+     "v2 /sys/fs/cgroup /s\n"},
+    {"AMountOnTheWalkedPathStopsTheWalkAboveIt", "0::/s/t/u\n",
+     mountLine(30, 1, "/", "/sys/fs/cgroup") +
+         mountLine(31, 30, "/", "/sys/fs/cgroup/s/t", "tmpfs"),
+     "v2 /sys/fs/cgroup /s/t/u hidden below /s\n"},
+    {"AMountOfAnotherParentOnTheWalkedPathIsNotWalkedInto", "0::/s/t/u\n",
+     mountLine(30, 1, "/", "/sys/fs/cgroup") + mountLine(31, 1, "/", "/sys/fs/cgroup/s/t", "tmpfs"),
+     "v2 /sys/fs/cgroup /s/t/u\n"},
+    {"ARootOutsideTheNamespaceHidesWhatItIsStackedOn", "0::/s\n",
+     mountLine(30, 1, "/", "/c") + mountLine(31, 30, "/../..", "/c"), ""},
+    {"ARootThatIsNoPathHidesWhatItIsStackedOn", "0::/s\n",
+     mountLine(30, 1, "/", "/c") + mountLine(31, 30, "net:[4026532281]", "/c", "nsfs"), ""},
+    {"AMalformedLineHidesNothing", "0::/s\n",
+     mountLine(30, 1, "/", "/c") + "31 30 0:27 / /c rw - tmpfs\n" +
+         mountLine(32, 30, "/\\9", "/c", "tmpfs") + mountLine(33, 30, "/", "c", "tmpfs") +
+         "3x 30 0:27 / /c rw - tmpfs tmpfs rw\n" + "34 +30 0:27 / /c rw - tmpfs tmpfs rw\n" +
+         "35 030 0:27 / /c rw - tmpfs tmpfs rw\n",
+     "v2 /c /s\n"},
+    {"ALineWithAnIdListedBeforeIsSkipped", "0::/s\n",
+     mountLine(30, 1, "/", "/c") + mountLine(31, 1, "/s", "/d") +
+         mountLine(31, 30, "/", "/c", "tmpfs"),
      "v2 /c /s\n"},
     {"TheShortestRootShowsTheMost", "0::/pods/p1/c7\n",
-     mountLine("/pods/p1", "/a") + mountLine("/", "/b") + mountLine("/pods", "/c"),
+     mountLine(30, 1, "/pods/p1", "/a") + mountLine(31, 1, "/", "/b") +
+         mountLine(32, 1, "/pods", "/c"),
      "v2 /b /pods/p1/c7\n"},
     {"AmongEqualRootsTheLastListed", "0::/pods/p1/c7\n",
-     mountLine("/", "/a") + mountLine("/", "/b") + mountLine("/pods", "/c"), "v2 /b /pods/p1/c7\n"},
+     mountLine(30, 1, "/", "/a") + mountLine(31, 1, "/", "/b") + mountLine(32, 1, "/pods", "/c"),
+     "v2 /b /pods/p1/c7\n"},
     {"AHiddenBestGivesWayToTheNextVisible", "0::/pods/p1/c7\n",
-     mountLine("/", "/a") + mountLine("/pods", "/b") + mountLine("/", "/a", "tmpfs"),
+     mountLine(30, 1, "/", "/a") + mountLine(31, 1, "/pods", "/b") +
+         mountLine(32, 30, "/", "/a", "tmpfs"),
      "v2 /b /p1/c7\n"},
     {"ARootBesideTheCgroupShowsNothing", "0::/a/bc\n",
-     mountLine("/a/b", "/x") + mountLine("/a", "/y"), "v2 /y /bc\n"},
+     mountLine(30, 1, "/a/b", "/x") + mountLine(31, 1, "/a", "/y"), "v2 /y /bc\n"},
     {"EachVersionItsOwnMountInMountinfoOrder", "4:memory:/j\n0::/s\n",
-     mountLine("/", "/u") + mountLine("/", "/m", "cgroup", "rw,memory"), "v2 /u /s\nv1 /m /j\n"},
+     mountLine(30, 1, "/", "/u") + mountLine(31, 1, "/", "/m", "cgroup", "rw,memory"),
+     "v2 /u /s\nv1 /m /j\n"},
     {"AV1MountListedFirstComesFirst", "4:memory:/j\n0::/s\n",
-     mountLine("/", "/m", "cgroup", "rw,memory") + mountLine("/", "/u"), "v1 /m /j\nv2 /u /s\n"},
+     mountLine(30, 1, "/", "/m", "cgroup", "rw,memory") + mountLine(31, 1, "/", "/u"),
+     "v1 /m /j\nv2 /u /s\n"},
     {"AV1MountWithoutTheMemoryControllerIsNone", "4:memory:/j\n",
-     mountLine("/", "/m", "cgroup", "rw,cpu,memoryx"), ""},
+     mountLine(30, 1, "/", "/m", "cgroup", "rw,cpu,memoryx"), ""},
+    // The kernel writes a v1 line's hierarchy id as a decimal of 1 or more.
+    {"AV1LineWithoutADecimalIdIsSkipped",
+     "4:memory:/j\nx:memory:/a\n0:memory:/b\n04:memory:/c\n-4:memory:/d\n:memory:/e\n"
+     " 4:memory:/f\n",
+     mountLine(30, 1, "/", "/m", "cgroup", "rw,memory"), "v1 /m /j\n"},
+    {"AV2LineIsHierarchy0WithoutControllers", "0::/s\n00::/a\n0:memory:/b\n1::/c\n",
+     mountLine(30, 1, "/", "/u"), "v2 /u /s\n"},
     // The kernel writes paths of up to 4095 bytes (PATH_MAX less one).
     {"A4095BytePathIsTheLongestTheKernelWrites", "0::" + kDeep + "b\n",
      v2MountLines(1, "/", "/sys/fs/cgroup"), "v2 /sys/fs/cgroup " + kDeep + "b\n"},
@@ -798,7 +936,7 @@ const ViewCase kViewCases[] = {
     {"APathLongerThanTheKernelWritesIsNone", "0::" + kDeep + "/bb\n",
      v2MountLines(1, "/", "/sys/fs/cgroup"), ""},
     {"AMountinfoOver4MiBIsReadWhole", "0::/s\n",
-     otherMountLines(32000) + mountLine("/", "/sys/fs/cgroup"), "v2 /sys/fs/cgroup /s\n"},
+     otherMountLines(32000) + mountLine(30, 1, "/", "/sys/fs/cgroup"), "v2 /sys/fs/cgroup /s\n"},
 };
 
 void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
@@ -886,7 +1024,7 @@ TEST_F(UntrustedFiles, HugeMountPointsCostOnlyTheirLength) {
   const std::string point = repeated("/m", 32768);
   write("root/proc/self/cgroup", "0::" + kDeep + "\n");
   write("root/proc/self/mountinfo",
-        v2MountLines(1, "/", point + "x") + v2MountLines(1, "/", point));
+        v2MountLines(1, "/", point + "x") + "101 1 0:26 / " + point + " rw - cgroup2 cgroup2 rw\n");
   struct rusage before {};
   getrusage(RUSAGE_SELF, &before);
   EXPECT_EQ(listed(memoryLimitsNow(root + "/root")), "");

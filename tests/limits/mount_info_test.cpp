@@ -10,8 +10,9 @@ namespace {
 
 using namespace spans;
 
-// One mountinfo line and its fields as "root|mount point|type|source|super
-// options", or nullptr where it is not what the kernel writes.
+// One mountinfo line and its fields as "mount id|parent id|root|mount
+// point|type|source|super options", or nullptr where it is not what the
+// kernel writes.
 struct MountInfoCase {
   const char* name;
   const char* line;
@@ -20,12 +21,13 @@ struct MountInfoCase {
 
 const MountInfoCase kMountInfoCases[] = {
     {"Typical", "30 22 0:26 / /sys/fs/cgroup rw,nosuid shared:9 - cgroup2 cgroup2 rw,nsdelegate",
-     "/|/sys/fs/cgroup|cgroup2|cgroup2|rw,nsdelegate"},
+     "30|22|/|/sys/fs/cgroup|cgroup2|cgroup2|rw,nsdelegate"},
     {"NoOptionalFields", "36 32 0:33 /a /b rw - cgroup cgroup rw,memory",
-     "/a|/b|cgroup|cgroup|rw,memory"},
-    {"TwoOptionalFields", "36 32 0:33 / /b rw shared:5 master:1 - cgroup x rw", "/|/b|cgroup|x|rw"},
-    {"EmptySource", "30 1 0:26 / /x rw - cgroup2  rw", "/|/x|cgroup2||rw"},
-    {"EscapesKept", "30 1 0:26 / /a\\040b rw - cgroup2 none rw", "/|/a\\040b|cgroup2|none|rw"},
+     "36|32|/a|/b|cgroup|cgroup|rw,memory"},
+    {"TwoOptionalFields", "36 32 0:33 / /b rw shared:5 master:1 - cgroup x rw",
+     "36|32|/|/b|cgroup|x|rw"},
+    {"EmptySource", "30 1 0:26 / /x rw - cgroup2  rw", "30|1|/|/x|cgroup2||rw"},
+    {"EscapesKept", "30 1 0:26 / /a\\040b rw - cgroup2 none rw", "30|1|/|/a\\040b|cgroup2|none|rw"},
     {"NoDash", "30 1 0:26 / /x rw cgroup2 none rw", nullptr},
     {"DashAmongTheFirstSix", "30 1 0:26 / - rw cgroup2 none rw", nullptr},
     {"TwoFieldsAfterTheDash", "30 1 0:26 / /x rw - cgroup2 rw", nullptr},
@@ -37,11 +39,18 @@ const MountInfoCase kMountInfoCases[] = {
     {"EmptyOptions", "30 1 0:26 / /x  rw - cgroup2 none rw", nullptr},
     {"TabForASpace", "30 1 0:26 / /x\trw - cgroup2 none rw", nullptr},
     {"Empty", "", nullptr},
+    {"IdsAsTheKernelWritesThem", "0 18446744073709551615 0:26 / /x rw - cgroup2 none rw",
+     "0|18446744073709551615|/|/x|cgroup2|none|rw"},
+    {"MountIdNotADecimal", "3x 1 0:26 / /x rw - cgroup2 none rw", nullptr},
+    {"ParentIdWithASign", "30 +1 0:26 / /x rw - cgroup2 none rw", nullptr},
+    {"ParentIdWithALeadingZero", "30 01 0:26 / /x rw - cgroup2 none rw", nullptr},
+    {"MountIdTooLarge", "18446744073709551616 1 0:26 / /x rw - cgroup2 none rw", nullptr},
 };
 
 std::string fieldsOf(const std::optional<mountInfoLine>& m) {
   if (!m) return "none";
-  return std::string(m->root) + "|" + std::string(m->mountPoint) + "|" +
+  return std::to_string(m->mountId) + "|" + std::to_string(m->parentId) + "|" +
+         std::string(m->root) + "|" + std::string(m->mountPoint) + "|" +
          std::string(m->fileSystemType) + "|" + std::string(m->source) + "|" +
          std::string(m->superOptions);
 }
