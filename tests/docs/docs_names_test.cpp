@@ -334,7 +334,8 @@ std::vector<std::string> commentFaults(const sourceFile& file) {
     if (comment.empty()) continue;
     std::vector<std::string> found;
     for (const std::string& name : fileNamesIn(comment))
-      if (!pathExists(name, fromDir) && tree().systemHeaders.count(name) == 0)
+      if (!pathExists(name, fromDir) && tree().systemHeaders.count(name) == 0 &&
+          tree().generated.count(name) == 0)
         found.push_back("no file " + name);
     checkOptions(comment, found);
     checkCommand(comment, found);

@@ -172,6 +172,7 @@ struct sourceTree {
   std::vector<sourceFile> sources;    // what the names test reads comments in
   std::string code;                   // every source's code, comments left out, and the presets
   std::set<std::string> systemHeaders;  // what the code includes in <angle brackets>
+  std::set<std::string> generated;      // files the build writes (file(GENERATE OUTPUT ...))
   std::set<std::string> targets;
   std::set<std::string> labels;
   std::set<std::string> testNames;
@@ -274,6 +275,7 @@ inline sourceTree readSourceTree() {
   static const std::regex target("add_(?:executable|library)\\(\\s*([A-Za-z0-9_.+-]+)");
   static const std::regex label("LABELS\\s+([A-Za-z0-9_]+)");
   static const std::regex testName("add_test\\(\\s*NAME\\s+([A-Za-z0-9_.${}-]+)");
+  static const std::regex generatedOutput("OUTPUT\\s+\\S*/([A-Za-z0-9_.-]+\\.[A-Za-z]+)");
   static const std::regex programTest("spans_program_test\\(\\s*([A-Za-z0-9_]+)");
   for (const sourceFile& file : tree.sources) {
     const bool cmake = file.name.find("CMakeLists.txt") != std::string::npos ||
@@ -286,6 +288,7 @@ inline sourceTree readSourceTree() {
            it != std::sregex_iterator(); ++it)
         tree.labels.insert((*it)[1].str());
       if (std::regex_search(line.code, m, testName)) tree.testNames.insert(m[1].str());
+      if (std::regex_search(line.code, m, generatedOutput)) tree.generated.insert(m[1].str());
       if (std::regex_search(line.code, m, programTest) && m[1].str() != "name")
         tree.testNames.insert("program." + m[1].str());
     }
