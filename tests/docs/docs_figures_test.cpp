@@ -253,3 +253,14 @@ TEST(Docs, BuildOptionsGiveTheFuzzTimesDefault) {
 }
 
 }  // namespace
+
+// The README is a newcomer's first read: what each part does in detail
+// lives in its header's contract, so the page stays short enough to read
+// in one sitting.
+TEST(Docs, ReadmeStaysShort) {
+  constexpr std::size_t kReadmeMostLines = 250;
+  const document& page = readme(documents());
+  ASSERT_FALSE(page.lines.empty()) << "README.md was not read";
+  EXPECT_LE(page.lines.size(), kReadmeMostLines)
+      << "README.md has " << page.lines.size() << " lines; say it in a header instead";
+}
