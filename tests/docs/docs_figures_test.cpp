@@ -259,7 +259,8 @@ TEST(Docs, BuildOptionsGiveTheFuzzTimesDefault) {
 // in one sitting.
 TEST(Docs, ReadmeStaysShort) {
   constexpr std::size_t kReadmeMostLines = 250;
-  const document& page = readme(documents());
+  const std::vector<document> docs = documents();
+  const document& page = readme(docs);
   ASSERT_FALSE(page.lines.empty()) << "README.md was not read";
   EXPECT_LE(page.lines.size(), kReadmeMostLines)
       << "README.md has " << page.lines.size() << " lines; say it in a header instead";
