@@ -19,19 +19,26 @@ bool fillPerCall(std::int32_t* arr, std::int32_t n) {
   return true;
 }
 
+// resume: the model's way of telling its generator from values and of
+// putting it back (randModels.h); nullptr where the first fill cannot put
+// it back through srand (glibc's, peeked instead, and calls).
+using resumeFunction = bool (*)(const int* values, int count, unsigned& seed);
+
 struct pathEntry {
   fillPath path;
   const char* name;
   fillFunction fill;
+  resumeFunction resume;
 };
 
 // The models in the order the check tries them, then calls.
 constexpr pathEntry kPaths[] = {
-    {fillPath::glibc, "Glibc", fillGlibc},
-    {fillPath::microsoft, "Microsoft", fillMicrosoft},
-    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMillerDarwin},
-    {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMillerFreeBsd},
-    {fillPath::perCall, "PerCall", fillPerCall},
+    {fillPath::glibc, "Glibc", fillGlibc, nullptr},
+    {fillPath::microsoft, "Microsoft", fillMicrosoft, resumeMicrosoft},
+    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMillerDarwin, resumeParkMillerDarwin},
+    {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMillerFreeBsd,
+     resumeParkMillerFreeBsd},
+    {fillPath::perCall, "PerCall", fillPerCall, nullptr},
 };
 
 const pathEntry& entryOf(fillPath path) {
@@ -113,9 +120,51 @@ fillPath recogniseFillPath() {
   return fillPath::perCall;
 }
 
+namespace {
+
+// The process's choice, made once: by chosenFillPath, or by the first
+// fill long enough to make it.
+bool gChosen = false;
+fillPath gPath = fillPath::perCall;
+
+// The first fill's choice, from its first kChoiceValues values, which it
+// takes from rand() as its own: a model that predicts them is checked,
+// and the caller's generator put back after the check, where those calls
+// left it; with none, rand() is never seeded, so an unknown generator
+// stays where the caller had it.
+void chooseInFill(std::int32_t* arr, std::int32_t n) {
+  randHistory peeked{};
+  const bool glibcThere = peekGlibcState(peeked);
+  int values[kChoiceValues];
+  for (int& value : values) value = std::rand();
+  for (int k = 0; k < kChoiceValues; ++k) arr[k] = temperatureOf(values[k]);
+  fillPath chosen = fillPath::perCall;
+  if (glibcThere && glibcPredicts(peeked, values, kChoiceValues)) {
+    // rand() runs the setstate generator, so the check runs on a private
+    // copy of it and leaves the caller's alone.
+    if (fillMatchesRand(fillGlibc)) chosen = fillPath::glibc;
+  } else {
+    for (const pathEntry& entry : kPaths) {
+      unsigned seed = 0;
+      if (entry.resume == nullptr || !entry.resume(values, kChoiceValues, seed)) continue;
+      if (fillMatchesRand(entry.fill)) chosen = entry.path;
+      std::srand(seed);
+      break;
+    }
+  }
+  gPath = chosen;
+  gChosen = true;
+  fillRandomBy(chosen, arr + kChoiceValues, n - kChoiceValues);
+}
+
+}  // namespace
+
 fillPath chosenFillPath() {
-  static const fillPath chosen = recogniseFillPath();
-  return chosen;
+  if (!gChosen) {
+    gPath = recogniseFillPath();
+    gChosen = true;
+  }
+  return gPath;
 }
 
 void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n) {
@@ -125,5 +174,11 @@ void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n) {
 }  // namespace spans
 
 void fillRandom(std::int32_t* arr, std::int32_t n) {
-  spans::fillRandomBy(spans::chosenFillPath(), arr, n);
+  if (spans::gChosen) {
+    spans::fillRandomBy(spans::gPath, arr, n);
+  } else if (n >= spans::kChoiceValues) {
+    spans::chooseInFill(arr, n);
+  } else {
+    (void)spans::fillPerCall(arr, n);
+  }
 }

@@ -7,7 +7,13 @@
 // after those n calls: a generator seeded alike reproduces the array, and
 // split fills continue one sequence. Values lie in kLowestTemperature ..
 // kHighestTemperature. Nothing is done for n <= 0. Precondition: arr holds n
-// elements. Takes the path this process's check (recogniseFillPath) chose.
+// elements. Exact from the first call after srand on any generator: the
+// first fill long enough to choose (kChoiceValues) takes its first values
+// from rand(), tells from them which model's generator it is, if any, and
+// around the check that confirms it puts the generator back where those
+// calls left it (through srand for a model whose state it can set, on a
+// private copy of glibc's state); where no model predicts them, it never
+// calls srand and fills by calls. Later fills take the chosen path.
 // A model's path works on the generator's state without the C library's
 // lock: another thread that calls rand(), srand() or setstate() during a
 // fill is a data race. Cost: linear; by a model, a fraction of one rand()
@@ -43,14 +49,25 @@ void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n);
 
 // The first model whose fill matches rand() (fillMatchesRand), glibc's
 // first, then the Microsoft runtime's and Park and Miller's two forms;
-// perCall where none does. Decided by rand() itself, never by the
-// platform's name. Leaves rand() as fillMatchesRand says. Cost: a few
-// fillMatchesRand runs.
+// perCall where none
+// does. Decided by rand() itself, never by the platform's name. Seeds
+// rand() itself where setstate does not hold its state, and leaves it so.
+// Cost: a few fillMatchesRand runs.
 fillPath recogniseFillPath();
 
-// The path fillRandom takes in this process: recogniseFillPath() on first
-// use.
+// The path fillRandom takes in this process. The first fill of at least
+// kChoiceValues elements chooses it without disturbing the caller's
+// sequence (fillRandom above). Where no fill has chosen yet, this chooses
+// now by recogniseFillPath, which seeds rand() itself where setstate does
+// not hold its state: a caller that wants the check's cost out of its
+// first fill calls it before seeding, as the program does, and otherwise
+// need not call it at all.
 fillPath chosenFillPath();
+
+// The values the first fill draws from the caller's sequence to tell the
+// generators apart before choosing; a fill shorter than this before the
+// choice takes one rand() call per element, exact for any generator.
+inline constexpr std::int32_t kChoiceValues = 16;
 
 // True when `candidate` writes what temperatureOf(rand()) would and leaves
 // rand() where those calls would, returning true from every fill, over
