@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "input/muslRand.h"
 #include "input/randModels.h"
 #include "input/randState.h"
 #include "input/randSteps.h"
@@ -19,26 +20,33 @@ bool fillPerCall(std::int32_t* arr, std::int32_t n) {
   return true;
 }
 
+bool muslMatchesRand();
+
 // resume: the model's way of telling its generator from values and of
 // putting it back (randModels.h); nullptr where the first fill cannot put
-// it back through srand (glibc's, peeked instead, and calls).
+// it back through srand (glibc's, peeked instead; musl's, whose state srand
+// cannot set; calls).
 using resumeFunction = bool (*)(const int* values, int count, unsigned& seed);
 
 struct pathEntry {
   fillPath path;
   const char* name;
   fillFunction fill;
+  bool (*check)();  // whether rand() is this path's generator
   resumeFunction resume;
 };
 
-// The models in the order the check tries them, then calls.
+// The paths in the order the check tries them, calls last.
 constexpr pathEntry kPaths[] = {
-    {fillPath::glibc, "Glibc", fillGlibc, nullptr},
-    {fillPath::microsoft, "Microsoft", fillMicrosoft, resumeMicrosoft},
-    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMillerDarwin, resumeParkMillerDarwin},
+    {fillPath::glibc, "Glibc", fillGlibc, [] { return fillMatchesRand(fillGlibc); }, nullptr},
+    {fillPath::microsoft, "Microsoft", fillMicrosoft,
+     [] { return fillMatchesRand(fillMicrosoft); }, resumeMicrosoft},
+    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMillerDarwin,
+     [] { return fillMatchesRand(fillParkMillerDarwin); }, resumeParkMillerDarwin},
     {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMillerFreeBsd,
-     resumeParkMillerFreeBsd},
-    {fillPath::perCall, "PerCall", fillPerCall, nullptr},
+     [] { return fillMatchesRand(fillParkMillerFreeBsd); }, resumeParkMillerFreeBsd},
+    {fillPath::musl, "Musl", fillPerCall, muslMatchesRand, nullptr},
+    {fillPath::perCall, "PerCall", fillPerCall, [] { return true; }, nullptr},
 };
 
 const pathEntry& entryOf(fillPath path) {
@@ -94,6 +102,21 @@ bool drawAll(fillFunction fill, std::vector<std::int32_t>& values) {
   return own;
 }
 
+// musl's generator, after the same seeds, against its model.
+bool muslMatchesRand() {
+  constexpr int kAfterEdge = 40;
+  constexpr int kAfterLong = 1000;
+  std::vector<int> values(kAfterLong);
+  for (const unsigned seed : kEdgeSeeds) {
+    std::srand(seed);
+    for (int k = 0; k < kAfterEdge; ++k) values[static_cast<std::size_t>(k)] = std::rand();
+    if (!muslFollowsSeed(seed, values.data(), kAfterEdge)) return false;
+  }
+  std::srand(kLongSeed);
+  for (int& value : values) value = std::rand();
+  return muslFollowsSeed(kLongSeed, values.data(), kAfterLong);
+}
+
 }  // namespace
 
 const char* fillPathName(fillPath path) { return entryOf(path).name; }
@@ -113,9 +136,11 @@ bool fillMatchesRand(fillFunction candidate) {
   return own && got == expected;
 }
 
+bool pathMatchesRand(fillPath path) { return entryOf(path).check(); }
+
 fillPath recogniseFillPath() {
   for (const pathEntry& entry : kPaths) {
-    if (entry.path == fillPath::perCall || fillMatchesRand(entry.fill)) return entry.path;
+    if (entry.check()) return entry.path;
   }
   return fillPath::perCall;
 }

@@ -12,8 +12,9 @@
 // from rand(), tells from them which model's generator it is, if any, and
 // around the check that confirms it puts the generator back where those
 // calls left it (through srand for a model whose state it can set, on a
-// private copy of glibc's state); where no model predicts them, it never
-// calls srand and fills by calls. Later fills take the chosen path.
+// private copy of glibc's state); where no such model predicts them (an
+// unknown generator, or musl's, whose state srand cannot set and whose
+// path is calls anyway), it never calls srand and fills by calls. Later fills take the chosen path.
 // A model's path works on the generator's state without the C library's
 // lock: another thread that calls rand(), srand() or setstate() during a
 // fill is a data race. Cost: linear; by a model, a fraction of one rand()
@@ -29,17 +30,20 @@ enum class fillPath {
   microsoft,          // the Microsoft runtime's linear congruential generator
   parkMillerDarwin,   // Park and Miller's, the value the state (macOS, older FreeBSD)
   parkMillerFreeBsd,  // Park and Miller's, the value the state less one (FreeBSD 11-12)
+  musl,               // musl's 64-bit linear congruential generator, filled by calls (muslRand.h)
   perCall,            // one rand() call per element
 };
 
-// "Glibc", "Microsoft", "ParkMillerDarwin", "ParkMillerFreeBsd", "PerCall".
+// "Glibc", "Microsoft", "ParkMillerDarwin", "ParkMillerFreeBsd", "Musl",
+// "PerCall".
 const char* fillPathName(fillPath path);
 
 // A fill that returns true when it made the values by its own model, false
 // where it fell back to calls.
 using fillFunction = bool (*)(std::int32_t* arr, std::int32_t n);
 
-// The fill of a path: a model's (randModels.h), or calls (always true).
+// The fill of a path: a model's (randModels.h), or calls (always true;
+// musl's path too, as its state cannot be handed back: muslRand.h).
 fillFunction fillOf(fillPath path);
 
 // fillRandom by the given path. A model's path falls back to calls for a
@@ -47,9 +51,15 @@ fillFunction fillOf(fillPath path);
 // what that leaves); run it where the check chose it.
 void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n);
 
-// The first model whose fill matches rand() (fillMatchesRand), glibc's
-// first, then the Microsoft runtime's and Park and Miller's two forms;
-// perCall where none
+// Whether rand() is the generator of `path`: for a model with a fill of its
+// own, fillMatchesRand of that fill; for musl's, its values after the same
+// seeds against its model; always true for perCall. Seeds rand() itself
+// where setstate does not hold its state (fillMatchesRand says more).
+bool pathMatchesRand(fillPath path);
+
+// The first path whose check (pathMatchesRand) matches rand(), glibc's
+// first, then the Microsoft runtime's, Park and Miller's two forms and
+// musl's; perCall where none
 // does. Decided by rand() itself, never by the platform's name. Seeds
 // rand() itself where setstate does not hold its state, and leaves it so.
 // Cost: a few fillMatchesRand runs.

@@ -149,9 +149,9 @@ TEST(FillRandom, RecognisesTheGeneratorOfThisCLibrary) {
 
 TEST(FillRandom, EveryOtherModelIsRefusedHere) {
   for (const fillPath model : {fillPath::glibc, fillPath::microsoft, fillPath::parkMillerDarwin,
-                               fillPath::parkMillerFreeBsd}) {
+                               fillPath::parkMillerFreeBsd, fillPath::musl}) {
     if (model != chosenFillPath()) {
-      EXPECT_FALSE(fillMatchesRand(fillOf(model))) << fillPathName(model);
+      EXPECT_FALSE(pathMatchesRand(model)) << fillPathName(model);
     }
   }
 }

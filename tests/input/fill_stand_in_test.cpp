@@ -70,9 +70,9 @@ TEST_P(StandIn, IsRecognisedAsItsOwnModelOrRefused) {
 
 TEST_P(StandIn, IsRefusedByEveryOtherModel) {
   for (const fillPath model : {fillPath::glibc, fillPath::microsoft, fillPath::parkMillerDarwin,
-                               fillPath::parkMillerFreeBsd}) {
+                               fillPath::parkMillerFreeBsd, fillPath::musl}) {
     if (model == GetParam().expected) continue;
-    EXPECT_FALSE(fillMatchesRand(fillOf(model))) << fillPathName(model);
+    EXPECT_FALSE(pathMatchesRand(model)) << fillPathName(model);
   }
 }
 
