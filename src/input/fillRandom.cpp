@@ -1,12 +1,14 @@
 #include "input/fillRandom.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "input/muslRand.h"
-#include "input/randModels.h"
-#include "input/randState.h"
-#include "input/randSteps.h"
+#include "input/glibc.h"
+#include "input/microsoft.h"
+#include "input/musl.h"
+#include "input/parkMiller.h"
+#include "input/steps.h"
 #include "input/temperatureRange.h"
 
 namespace spans {
@@ -14,52 +16,60 @@ namespace spans {
 namespace {
 
 bool fillPerCall(std::int32_t* arr, std::int32_t n) {
-  for (std::int32_t i = 0; i < n; ++i) {
-    arr[i] = temperatureOf(std::rand());
-  }
+  for (std::int32_t i = 0; i < n; ++i) arr[i] = temperatureOf(std::rand());
   return true;
 }
 
-bool muslMatchesRand();
+template <fillFunction fill>
+bool fillChecks() {
+  return fillMatchesRand(fill);
+}
+bool muslChecks();
+bool callsCheck() { return true; }
 
-// resume: the model's way of telling its generator from values and of
-// putting it back (randModels.h); nullptr where the first fill cannot put
-// it back through srand (glibc's, peeked instead; musl's, whose state srand
-// cannot set; calls).
-using resumeFunction = bool (*)(const int* values, int count, unsigned& seed);
-
-struct pathEntry {
+// One row per path, in the order the check tries them, calls last:
+//   fill    its fill (the model's, or calls)
+//   check   whether rand() is its generator
+//   resume  how the first fill tells its generator from values and puts it
+//           back through srand (microsoft.h, parkMiller.h); nullptr where it
+//           cannot (glibc's, peeked instead; musl's, whose state srand
+//           cannot set; calls)
+//   steps   the model's steps, whose edges the check's lengths cross
+struct pathRow {
   fillPath path;
   const char* name;
   fillFunction fill;
-  bool (*check)();  // whether rand() is this path's generator
-  resumeFunction resume;
+  bool (*check)();
+  bool (*resume)(const int* values, int count, unsigned& seed);
+  const stepList& (*steps)();
 };
 
-// The paths in the order the check tries them, calls last.
-constexpr pathEntry kPaths[] = {
-    {fillPath::glibc, "Glibc", fillGlibc, [] { return fillMatchesRand(fillGlibc); }, nullptr},
-    {fillPath::microsoft, "Microsoft", fillMicrosoft,
-     [] { return fillMatchesRand(fillMicrosoft); }, resumeMicrosoft},
+const stepList& parkMillerDarwinSteps() { return parkMillerSteps(parkMillerForm::darwin); }
+const stepList& parkMillerFreeBsdSteps() { return parkMillerSteps(parkMillerForm::freeBsd); }
+
+constexpr pathRow kPaths[] = {
+    {fillPath::glibc, "Glibc", fillGlibc, fillChecks<fillGlibc>, nullptr, glibcSteps},
+    {fillPath::microsoft, "Microsoft", fillMicrosoft, fillChecks<fillMicrosoft>, resumeMicrosoft,
+     microsoftSteps},
     {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMillerDarwin,
-     [] { return fillMatchesRand(fillParkMillerDarwin); }, resumeParkMillerDarwin},
+     fillChecks<fillParkMillerDarwin>, resumeParkMillerDarwin, parkMillerDarwinSteps},
     {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMillerFreeBsd,
-     [] { return fillMatchesRand(fillParkMillerFreeBsd); }, resumeParkMillerFreeBsd},
-    {fillPath::musl, "Musl", fillPerCall, muslMatchesRand, nullptr},
-    {fillPath::perCall, "PerCall", fillPerCall, [] { return true; }, nullptr},
+     fillChecks<fillParkMillerFreeBsd>, resumeParkMillerFreeBsd, parkMillerFreeBsdSteps},
+    {fillPath::musl, "Musl", fillPerCall, muslChecks, nullptr, nullptr},
+    {fillPath::perCall, "PerCall", fillPerCall, callsCheck, nullptr, nullptr},
 };
 
-const pathEntry& entryOf(fillPath path) {
-  for (const pathEntry& entry : kPaths) {
-    if (entry.path == path) return entry;
+const pathRow& rowOf(fillPath path) {
+  for (const pathRow& row : kPaths) {
+    if (row.path == path) return row;
   }
   return kPaths[sizeof kPaths / sizeof kPaths[0] - 1];
 }
 
 // Seeds where the generators part: 0 (glibc takes it as 1, Darwin's first
-// call as its stand-in), the multiples of 2^31 - 1 and their neighbours
-// (Darwin's first call leaves 0 after them, FreeBSD's reduction wraps
-// there) and the top of the unsigned range.
+// call as its stand-in, musl's state wraps), the multiples of 2^31 - 1 and
+// their neighbours (Darwin's first call leaves 0 after them, FreeBSD's
+// reduction wraps there) and the top of the unsigned range.
 constexpr unsigned kEdgeSeeds[] = {0u,          1u,          2u,          2147483646u, 2147483647u,
                                    2147483648u, 4294967293u, 4294967294u, 4294967295u};
 // After each edge seed a fill of two first, so that a model's own step
@@ -67,17 +77,25 @@ constexpr unsigned kEdgeSeeds[] = {0u,          1u,          2u,          214748
 constexpr std::int32_t kEdgeLengths[] = {2, 1, 3, 40};
 constexpr unsigned kLongSeed = 20261220u;
 
-// For the long seed: a length of 1, lengths around the 31 values of glibc's
-// state and around the ends of the glibc fill's warm-up and of its first
-// vector step, each one short, exact and one over; around the first round
-// of the other models' steps of every width (the first value and 16, 32 or
-// 64 more), and two long ones that end partway into a step.
+// For the long seed: 1, 2 and the 31 values of glibc's state; for every
+// step of every model, one short of, at and one over the end of its warm-up,
+// of its first vector and of its first round, each also with the one value
+// a one-word model's fill takes from rand() before its step; and two long
+// ones that end partway into a step.
 std::vector<std::int32_t> longLengths() {
-  const randStep& step = widestRandStep();
-  std::vector<std::int32_t> lengths = {1, 2, 17, 18, 33, 34, 65, 66, 1000, 9003};
-  for (const int edge : {kRandLag, step.warmUp, step.warmUp + step.lanes}) {
-    for (const int length : {edge - 1, edge, edge + 1}) {
-      if (length > 0) lengths.push_back(length);
+  std::vector<std::int32_t> lengths = {1, 2, kGlibcLag - 1, kGlibcLag, kGlibcLag + 1, 1000, 9003};
+  for (const pathRow& row : kPaths) {
+    if (row.steps == nullptr) continue;
+    const stepList& steps = row.steps();
+    for (int i = 0; i < steps.count; ++i) {
+      const step& s = steps.steps[i];
+      for (const int edge : {s.warmUp, s.warmUp + s.lanes, s.warmUp + s.round}) {
+        for (const int length : {edge - 1, edge, edge + 1, edge + 2}) {
+          if (length > 0 && std::find(lengths.begin(), lengths.end(), length) == lengths.end()) {
+            lengths.push_back(length);
+          }
+        }
+      }
     }
   }
   return lengths;
@@ -103,7 +121,7 @@ bool drawAll(fillFunction fill, std::vector<std::int32_t>& values) {
 }
 
 // musl's generator, after the same seeds, against its model.
-bool muslMatchesRand() {
+bool muslChecks() {
   constexpr int kAfterEdge = 40;
   constexpr int kAfterLong = 1000;
   std::vector<int> values(kAfterLong);
@@ -117,36 +135,6 @@ bool muslMatchesRand() {
   return muslFollowsSeed(kLongSeed, values.data(), kAfterLong);
 }
 
-}  // namespace
-
-const char* fillPathName(fillPath path) { return entryOf(path).name; }
-
-fillFunction fillOf(fillPath path) { return entryOf(path).fill; }
-
-bool fillMatchesRand(fillFunction candidate) {
-  randStateBuffer forCandidate;
-  randStateBuffer forRand;
-  char* const callers = swapRandState(forCandidate.state());
-  std::vector<std::int32_t> got;
-  std::vector<std::int32_t> expected;
-  const bool own = drawAll(candidate, got);
-  if (callers != nullptr) swapRandState(forRand.state());
-  drawAll(fillPerCall, expected);
-  if (callers != nullptr) swapRandState(callers);
-  return own && got == expected;
-}
-
-bool pathMatchesRand(fillPath path) { return entryOf(path).check(); }
-
-fillPath recogniseFillPath() {
-  for (const pathEntry& entry : kPaths) {
-    if (entry.check()) return entry.path;
-  }
-  return fillPath::perCall;
-}
-
-namespace {
-
 // The process's choice, made once: by chosenFillPath, or by the first
 // fill long enough to make it.
 bool gChosen = false;
@@ -158,7 +146,7 @@ fillPath gPath = fillPath::perCall;
 // left it; with none, rand() is never seeded, so an unknown generator
 // stays where the caller had it.
 void chooseInFill(std::int32_t* arr, std::int32_t n) {
-  randHistory peeked{};
+  generatorState peeked{};
   const bool glibcThere = peekGlibcState(peeked);
   int values[kChoiceValues];
   for (int& value : values) value = std::rand();
@@ -169,10 +157,10 @@ void chooseInFill(std::int32_t* arr, std::int32_t n) {
     // copy of it and leaves the caller's alone.
     if (fillMatchesRand(fillGlibc)) chosen = fillPath::glibc;
   } else {
-    for (const pathEntry& entry : kPaths) {
+    for (const pathRow& row : kPaths) {
       unsigned seed = 0;
-      if (entry.resume == nullptr || !entry.resume(values, kChoiceValues, seed)) continue;
-      if (fillMatchesRand(entry.fill)) chosen = entry.path;
+      if (row.resume == nullptr || !row.resume(values, kChoiceValues, seed)) continue;
+      if (row.check()) chosen = row.path;
       std::srand(seed);
       break;
     }
@@ -184,6 +172,32 @@ void chooseInFill(std::int32_t* arr, std::int32_t n) {
 
 }  // namespace
 
+const char* fillPathName(fillPath path) { return rowOf(path).name; }
+
+fillFunction fillOf(fillPath path) { return rowOf(path).fill; }
+
+bool fillMatchesRand(fillFunction candidate) {
+  glibcStateBuffer forCandidate;
+  glibcStateBuffer forRand;
+  char* const callers = swapGlibcState(forCandidate.buffer());
+  std::vector<std::int32_t> got;
+  std::vector<std::int32_t> expected;
+  const bool own = drawAll(candidate, got);
+  if (callers != nullptr) swapGlibcState(forRand.buffer());
+  drawAll(fillPerCall, expected);
+  if (callers != nullptr) swapGlibcState(callers);
+  return own && got == expected;
+}
+
+bool pathMatchesRand(fillPath path) { return rowOf(path).check(); }
+
+fillPath recogniseFillPath() {
+  for (const pathRow& row : kPaths) {
+    if (row.check()) return row.path;
+  }
+  return fillPath::perCall;
+}
+
 fillPath chosenFillPath() {
   if (!gChosen) {
     gPath = recogniseFillPath();
@@ -193,7 +207,7 @@ fillPath chosenFillPath() {
 }
 
 void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n) {
-  (void)entryOf(path).fill(arr, n);
+  (void)rowOf(path).fill(arr, n);
 }
 
 }  // namespace spans

@@ -24,13 +24,14 @@ void fillRandom(std::int32_t* arr, std::int32_t n);
 namespace spans {
 
 // The ways of producing fillRandom's values: one per C library generator
-// the fill can run itself (randModels.h), and calls.
+// the fill can run itself (glibc.h, microsoft.h, parkMiller.h), musl's, and
+// calls.
 enum class fillPath {
   glibc,              // the additive feedback generator, its state through setstate
   microsoft,          // the Microsoft runtime's linear congruential generator
   parkMillerDarwin,   // Park and Miller's, the value the state (macOS, older FreeBSD)
   parkMillerFreeBsd,  // Park and Miller's, the value the state less one (FreeBSD 11-12)
-  musl,               // musl's 64-bit linear congruential generator, filled by calls (muslRand.h)
+  musl,               // musl's 64-bit linear congruential generator, filled by calls (musl.h)
   perCall,            // one rand() call per element
 };
 
@@ -42,12 +43,13 @@ const char* fillPathName(fillPath path);
 // where it fell back to calls.
 using fillFunction = bool (*)(std::int32_t* arr, std::int32_t n);
 
-// The fill of a path: a model's (randModels.h), or calls (always true;
-// musl's path too, as its state cannot be handed back: muslRand.h).
+// The fill of a path: a model's (its header says what it does), or calls
+// (always true; musl's path too, as its state cannot be handed back:
+// musl.h).
 fillFunction fillOf(fillPath path);
 
 // fillRandom by the given path. A model's path falls back to calls for a
-// fill where rand() turns out not to be its generator (randModels.h says
+// fill where rand() turns out not to be its generator (its header says
 // what that leaves); run it where the check chose it.
 void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n);
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "input/muslRand.h"
+#include "input/musl.h"
 
 namespace {
 

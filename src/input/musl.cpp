@@ -1,4 +1,4 @@
-#include "input/muslRand.h"
+#include "input/musl.h"
 
 namespace spans {
 

@@ -1,0 +1,87 @@
+#include "input/parkMiller.h"
+
+#include <cstdlib>
+
+#include "input/temperatureRange.h"
+
+namespace spans {
+
+namespace {
+
+template <parkMillerForm form>
+void advancePlain(generatorState& state, std::int32_t* out, std::int64_t n) {
+  std::uint32_t x = state.words[0];
+  for (std::int64_t i = 0; i < n; ++i) {
+    x = parkMillerModel<form>::next(x);
+    out[i] = temperatureOf(static_cast<int>(parkMillerModel<form>::output(x)));
+  }
+  state.words[0] = x;
+}
+
+// x after the calls that returned values[0 .. count), by the form's
+// generator; 0 where they do not follow it.
+template <parkMillerForm form>
+std::uint32_t xAfter(const int* values, int count) {
+  using model = parkMillerModel<form>;
+  // A call's x lies in 1 .. 2^31 - 2; Darwin's first call after srand of
+  // a multiple of 2^31 - 1 leaves 0, which the next call takes as its
+  // stand-in, as srand of the stand-in would.
+  std::uint32_t x = static_cast<std::uint32_t>(values[0]) + model::kShift;
+  if (form == parkMillerForm::darwin && x == 0) x = kParkMillerZeroState;
+  if (values[0] < 0 || x >= kParkMillerModulus) return 0;
+  for (int k = 1; k < count; ++k) {
+    x = model::next(x);
+    if (static_cast<std::uint32_t>(values[k]) != model::output(x)) return 0;
+  }
+  return x;
+}
+
+template <parkMillerForm form>
+bool fill(std::int32_t* arr, std::int32_t n) {
+  if (n <= 0) return true;
+  const int first = std::rand();
+  arr[0] = temperatureOf(first);
+  generatorState state{{xAfter<form>(&first, 1)}};
+  if (state.words[0] == 0) {
+    for (std::int32_t i = 1; i < n; ++i) arr[i] = temperatureOf(std::rand());
+    return false;
+  }
+  parkMillerSteps(form).steps[0].advance(state, arr + 1, n - 1);
+  std::srand(parkMillerModel<form>::output(state.words[0]));
+  return true;
+}
+
+template <parkMillerForm form>
+bool resume(const int* values, int count, unsigned& seed) {
+  const std::uint32_t x = xAfter<form>(values, count);
+  seed = parkMillerModel<form>::output(x);
+  return x != 0;
+}
+
+}  // namespace
+
+const stepList& parkMillerSteps(parkMillerForm form) {
+  static const stepList darwin = stepsOf(&laneTable::parkMillerDarwin,
+                                         {"Plain", 1, 0, 1, advancePlain<parkMillerForm::darwin>});
+  static const stepList freeBsd = stepsOf(
+      &laneTable::parkMillerFreeBsd, {"Plain", 1, 0, 1, advancePlain<parkMillerForm::freeBsd>});
+  return form == parkMillerForm::darwin ? darwin : freeBsd;
+}
+
+bool fillParkMillerDarwin(std::int32_t* arr, std::int32_t n) {
+  return fill<parkMillerForm::darwin>(arr, n);
+}
+
+bool fillParkMillerFreeBsd(std::int32_t* arr, std::int32_t n) {
+  return fill<parkMillerForm::freeBsd>(arr, n);
+}
+
+bool resumeParkMillerDarwin(const int* values, int count, unsigned& seed) {
+  return resume<parkMillerForm::darwin>(values, count, seed);
+}
+
+bool resumeParkMillerFreeBsd(const int* values, int count, unsigned& seed) {
+  return resume<parkMillerForm::freeBsd>(values, count, seed);
+}
+
+}  // namespace spans
