@@ -187,7 +187,9 @@ void BM_Step(benchmark::State& state, advanceFunction advance) {
   const spans::spanArrays arrays = arraysFor(state, n);
   if (arrays.arr == nullptr) return;
   generatorState s{};
-  for (int j = 0; j < kStateWords; ++j) s.words[j] = 0x9E3779B9u * static_cast<std::uint32_t>(j + 1);
+  for (int j = 0; j < kStateWords; ++j) {
+    s.words[j] = 0x9E3779B9u * static_cast<std::uint32_t>(j + 1);
+  }
   s.words[0] = 12345u;  // a one-word state every model holds (Park and Miller's: 1 .. 2^31 - 2)
   for (auto _ : state) {
     advance(s, arrays.arr, n);
@@ -297,8 +299,8 @@ void registerBenchmarks() {
   for (const auto& [model, steps] :
        {std::pair<const char*, const stepList*>{"Glibc", &glibcSteps()},
         {"Microsoft", &microsoftSteps()},
-        {"ParkMillerDarwin", &parkMillerSteps(parkMillerForm::darwin)},
-        {"ParkMillerFreeBsd", &parkMillerSteps(parkMillerForm::freeBsd)}}) {
+        {"ParkMillerDarwin", &parkMillerSteps<parkMillerForm::darwin>()},
+        {"ParkMillerFreeBsd", &parkMillerSteps<parkMillerForm::freeBsd>()}}) {
     for (int i = 0; i < steps->count; ++i) {
       const std::string name = std::string("BM_Step/") + model + steps->steps[i].name;
       benchmark::RegisterBenchmark(name.c_str(), BM_Step, steps->steps[i].advance)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "input/glibc.h"
@@ -20,51 +21,45 @@ bool fillPerCall(std::int32_t* arr, std::int32_t n) {
   return true;
 }
 
-template <fillFunction fill>
-bool fillChecks() {
-  return fillMatchesRand(fill);
-}
-bool muslChecks();
-bool callsCheck() { return true; }
-
 // One row per path, in the order the check tries them, calls last:
-//   fill    its fill (the model's, or calls)
-//   check   whether rand() is its generator
-//   resume  how the first fill tells its generator from values and puts it
-//           back through srand (microsoft.h, parkMiller.h); nullptr where it
-//           cannot (glibc's, peeked instead; musl's, whose state srand
-//           cannot set; calls)
-//   steps   the model's steps, whose edges the check's lengths cross
+//   fill     its fill (the model's, or calls)
+//   follows  for a generator filled by calls (musl's), how its model tells
+//            it after srand; the others' check runs their fill
+//   resume   how the first fill tells its generator from values and puts
+//            it back through srand; nullptr where it cannot (glibc's,
+//            peeked instead; musl's, whose state srand cannot set; calls)
+//   steps    the model's steps, whose edges the check's lengths cross
 struct pathRow {
   fillPath path;
   const char* name;
   fillFunction fill;
-  bool (*check)();
+  bool (*follows)(unsigned seed, const int* values, int count);
   bool (*resume)(const int* values, int count, unsigned& seed);
   const stepList& (*steps)();
 };
 
-const stepList& parkMillerDarwinSteps() { return parkMillerSteps(parkMillerForm::darwin); }
-const stepList& parkMillerFreeBsdSteps() { return parkMillerSteps(parkMillerForm::freeBsd); }
-
+constexpr parkMillerForm kDarwin = parkMillerForm::darwin;
+constexpr parkMillerForm kFreeBsd = parkMillerForm::freeBsd;
+// In the enumeration's order, which rowOf takes them by.
 constexpr pathRow kPaths[] = {
-    {fillPath::glibc, "Glibc", fillGlibc, fillChecks<fillGlibc>, nullptr, glibcSteps},
-    {fillPath::microsoft, "Microsoft", fillMicrosoft, fillChecks<fillMicrosoft>, resumeMicrosoft,
-     microsoftSteps},
-    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMillerDarwin,
-     fillChecks<fillParkMillerDarwin>, resumeParkMillerDarwin, parkMillerDarwinSteps},
-    {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMillerFreeBsd,
-     fillChecks<fillParkMillerFreeBsd>, resumeParkMillerFreeBsd, parkMillerFreeBsdSteps},
-    {fillPath::musl, "Musl", fillPerCall, muslChecks, nullptr, nullptr},
-    {fillPath::perCall, "PerCall", fillPerCall, callsCheck, nullptr, nullptr},
+    {fillPath::glibc, "Glibc", fillGlibc, nullptr, nullptr, glibcSteps},
+    {fillPath::microsoft, "Microsoft", fillMicrosoft, nullptr, resumeMicrosoft, microsoftSteps},
+    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMiller<kDarwin>, nullptr,
+     resumeParkMiller<kDarwin>, parkMillerSteps<kDarwin>},
+    {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMiller<kFreeBsd>, nullptr,
+     resumeParkMiller<kFreeBsd>, parkMillerSteps<kFreeBsd>},
+    {fillPath::musl, "Musl", fillPerCall, muslFollowsSeed, nullptr, nullptr},
+    {fillPath::perCall, "PerCall", fillPerCall, nullptr, nullptr, nullptr},
 };
-
-const pathRow& rowOf(fillPath path) {
-  for (const pathRow& row : kPaths) {
-    if (row.path == path) return row;
+constexpr bool inOrder() {
+  for (int i = 0; i < static_cast<int>(sizeof kPaths / sizeof kPaths[0]); ++i) {
+    if (kPaths[i].path != static_cast<fillPath>(i)) return false;
   }
-  return kPaths[sizeof kPaths / sizeof kPaths[0] - 1];
+  return kPaths[static_cast<int>(fillPath::perCall)].path == fillPath::perCall;
 }
+static_assert(inOrder(), "kPaths holds every path, in the enumeration's order");
+
+const pathRow& rowOf(fillPath path) { return kPaths[static_cast<int>(path)]; }
 
 // Seeds where the generators part: 0 (glibc takes it as 1, Darwin's first
 // call as its stand-in, musl's state wraps), the multiples of 2^31 - 1 and
@@ -120,39 +115,32 @@ bool drawAll(fillFunction fill, std::vector<std::int32_t>& values) {
   return own;
 }
 
-// musl's generator, after the same seeds, against its model.
-bool muslChecks() {
-  constexpr int kAfterEdge = 40;
-  constexpr int kAfterLong = 1000;
-  std::vector<int> values(kAfterLong);
+// Whether rand() after the check's seeds gives what `follows` says.
+bool seedsMatchRand(bool (*follows)(unsigned seed, const int* values, int count)) {
+  std::vector<int> values(1000);
   for (const unsigned seed : kEdgeSeeds) {
     std::srand(seed);
-    for (int k = 0; k < kAfterEdge; ++k) values[static_cast<std::size_t>(k)] = std::rand();
-    if (!muslFollowsSeed(seed, values.data(), kAfterEdge)) return false;
+    for (int k = 0; k < 40; ++k) values[static_cast<std::size_t>(k)] = std::rand();
+    if (!follows(seed, values.data(), 40)) return false;
   }
   std::srand(kLongSeed);
   for (int& value : values) value = std::rand();
-  return muslFollowsSeed(kLongSeed, values.data(), kAfterLong);
+  return follows(kLongSeed, values.data(), static_cast<int>(values.size()));
 }
 
 // The process's choice, made once: by chosenFillPath, or by the first
 // fill long enough to make it.
-bool gChosen = false;
-fillPath gPath = fillPath::perCall;
+std::optional<fillPath> gChosen;
 
-// The first fill's choice, from its first kChoiceValues values, which it
-// takes from rand() as its own: a model that predicts them is checked,
-// and the caller's generator put back after the check, where those calls
-// left it; with none, rand() is never seeded, so an unknown generator
-// stays where the caller had it.
+// The first fill's choice from its first values, taken from rand() as its
+// own: a model that predicts them is checked, and the caller's generator
+// put back after the check; with none, rand() is never seeded.
 void chooseInFill(std::int32_t* arr, std::int32_t n) {
-  generatorState peeked{};
-  const bool glibcThere = peekGlibcState(peeked);
   int values[kChoiceValues];
-  for (int& value : values) value = std::rand();
+  const bool glibcRuns = drawTellingGlibc(values, kChoiceValues);
   for (int k = 0; k < kChoiceValues; ++k) arr[k] = temperatureOf(values[k]);
   fillPath chosen = fillPath::perCall;
-  if (glibcThere && glibcPredicts(peeked, values, kChoiceValues)) {
+  if (glibcRuns) {
     // rand() runs the setstate generator, so the check runs on a private
     // copy of it and leaves the caller's alone.
     if (fillMatchesRand(fillGlibc)) chosen = fillPath::glibc;
@@ -160,13 +148,12 @@ void chooseInFill(std::int32_t* arr, std::int32_t n) {
     for (const pathRow& row : kPaths) {
       unsigned seed = 0;
       if (row.resume == nullptr || !row.resume(values, kChoiceValues, seed)) continue;
-      if (row.check()) chosen = row.path;
+      if (fillMatchesRand(row.fill)) chosen = row.path;
       std::srand(seed);
       break;
     }
   }
-  gPath = chosen;
-  gChosen = true;
+  gChosen = chosen;
   fillRandomBy(chosen, arr + kChoiceValues, n - kChoiceValues);
 }
 
@@ -189,21 +176,22 @@ bool fillMatchesRand(fillFunction candidate) {
   return own && got == expected;
 }
 
-bool pathMatchesRand(fillPath path) { return rowOf(path).check(); }
+bool pathMatchesRand(fillPath path) {
+  const pathRow& row = rowOf(path);
+  if (row.path == fillPath::perCall) return true;
+  return row.follows != nullptr ? seedsMatchRand(row.follows) : fillMatchesRand(row.fill);
+}
 
 fillPath recogniseFillPath() {
   for (const pathRow& row : kPaths) {
-    if (row.check()) return row.path;
+    if (pathMatchesRand(row.path)) return row.path;
   }
   return fillPath::perCall;
 }
 
 fillPath chosenFillPath() {
-  if (!gChosen) {
-    gPath = recogniseFillPath();
-    gChosen = true;
-  }
-  return gPath;
+  if (!gChosen) gChosen = recogniseFillPath();
+  return *gChosen;
 }
 
 void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n) {
@@ -214,7 +202,7 @@ void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n) {
 
 void fillRandom(std::int32_t* arr, std::int32_t n) {
   if (spans::gChosen) {
-    spans::fillRandomBy(spans::gPath, arr, n);
+    spans::fillRandomBy(*spans::gChosen, arr, n);
   } else if (n >= spans::kChoiceValues) {
     spans::chooseInFill(arr, n);
   } else {

@@ -50,20 +50,19 @@ bool fillGlibc(std::int32_t* arr, std::int32_t n) {
   return true;
 }
 
-bool peekGlibcState(generatorState& state) {
+bool drawTellingGlibc(int* values, int count) {
   glibcLoan loan{};
-  if (!borrowGlibcState(loan, state)) return false;
-  returnGlibcState(loan, state, 0);
-  return true;
-}
-
-bool glibcPredicts(const generatorState& state, const int* values, int count) {
+  generatorState state{};
+  const bool there = borrowGlibcState(loan, state);
+  if (there) returnGlibcState(loan, state, 0);
   std::vector<std::uint32_t> r(state.words, state.words + kGlibcLag);
+  bool predicted = there;
   for (int k = 0; k < count; ++k) {
+    values[k] = std::rand();
     r.push_back(r[r.size() - kGlibcLag] + r[r.size() - kGlibcShortLag]);
-    if (static_cast<std::uint32_t>(values[k]) != r.back() >> 1) return false;
+    predicted = predicted && static_cast<std::uint32_t>(values[k]) == r.back() >> 1;
   }
-  return true;
+  return predicted;
 }
 
 }  // namespace spans

@@ -12,13 +12,12 @@
 namespace spans {
 
 // glibc's rand(): an additive feedback sequence, r[k] = r[k-31] + r[k-3]
-// (mod 2^32), each call returning r[k] >> 1. Its state is read and written
-// through POSIX setstate, which relies on glibc's layout: setstate switches
-// rand() to a caller's buffer and returns the previous one, whose first
-// word records the position as 5 * rear + type, followed by the 31 words
-// of the type-3 generator srand sets up. Anything else is refused, never
-// guessed. glibcState_posix.cpp has the calls; where the C library has no
-// setstate (Windows), glibcState_other.cpp refuses every loan.
+// (mod 2^32), each call returning r[k] >> 1. Its state is reached through
+// POSIX setstate, which switches rand() to a caller's buffer and returns
+// the previous one, in glibc's layout: a position word 5 * rear + type,
+// then the 31 words of the type-3 generator srand sets up. Anything else
+// is refused, never guessed. glibcState_posix.cpp has the calls;
+// glibcState_other.cpp, for a C library without setstate, refuses.
 
 inline constexpr int kGlibcLag = 31;      // r[k-31]; also the words of state
 inline constexpr int kGlibcShortLag = 3;  // r[k-3]
@@ -57,12 +56,9 @@ bool borrowGlibcState(glibcLoan& loan, generatorState& state);
 void returnGlibcState(const glibcLoan& loan, const generatorState& state, std::int64_t calls);
 
 // The steps of this build (steps.h) on the last 31 values. A lane step runs
-// a form of the recurrence whose nearest term lies at least `lanes` back:
-//   16 lanes: r[k] = r[k-18] + r[k-31] + r[k-34] + r[k-37] + r[k-40] + r[k-43] + r[k-46]
-//    8 lanes: r[k] = r[k-9] + r[k-31] + r[k-34] + r[k-37]
-//    4 lanes: r[k] = r[k-6] + r[k-31] + r[k-34]
-// after `warmUp` values of the plain recurrence, which bring the 31 up to
-// the whole vectors the step reads.
+// a form of the recurrence whose nearest term lies at least `lanes` back
+// (glibcForm below), after `warmUp` values of the plain recurrence, which
+// bring the 31 up to the whole vectors the step reads.
 const stepList& glibcSteps();
 
 // temperatureOf(rand()) for n calls to arr[0 .. n), the state borrowed and
@@ -71,13 +67,11 @@ const stepList& glibcSteps();
 // linear, a fraction of a rand() call per element; no division.
 bool fillGlibc(std::int32_t* arr, std::int32_t n);
 
-// The first fill's way of telling glibc's generator (fillRandom.h):
-// peekGlibcState copies its last 31 values into `state` and leaves rand()
-// as it was (false where it is not there), and glibcPredicts says whether
-// calls after that copy returned values[0 .. count). Cost: one setstate
-// each way; count steps.
-bool peekGlibcState(generatorState& state);
-bool glibcPredicts(const generatorState& state, const int* values, int count);
+// The first fill's way of telling glibc's generator (fillRandom.h): takes
+// `count` values from rand() into `values`, and says whether the setstate
+// generator's state, read before, predicted them all. Cost: two setstate
+// calls and count steps besides the calls.
+bool drawTellingGlibc(int* values, int count);
 
 #if defined(SPANS_VECTOR_STEPS)
 SPANS_LANES_BEGIN
@@ -87,8 +81,8 @@ static_assert(kGlibcLag == 31 && kGlibcShortLag == 3,
               "the forms of the recurrence below are worked out for the lags 31 and 3");
 
 // Whether r[k] = r[k - near] + the sum of r[k - d] over `far` holds on a
-// sequence the plain recurrence makes from an arbitrary start: each form
-// follows by substitution (below); this catches a slip in writing one down.
+// sequence the plain recurrence makes from an arbitrary start: a slip in
+// writing a form (below) down fails to compile.
 template <std::size_t farCount>
 constexpr bool formHolds(int near, const int (&far)[farCount]) {
   std::uint32_t r[200] = {};
@@ -102,28 +96,17 @@ constexpr bool formHolds(int near, const int (&far)[farCount]) {
   return true;
 }
 
-// Substituting r[k-3] = r[k-34] + r[k-6] gives the 4-lane form; r[k-6] =
-// r[k-37] + r[k-9] the 8-lane one; three more such steps the 16-lane one.
-template <int lanes>
-struct glibcForm;
-template <>
-struct glibcForm<4> {
-  static constexpr int near = 6;
-  static constexpr int far[] = {31, 34};
+// The form of each width, r[k] = r[k - near] + the r[k - far]: substituting
+// r[k-3] = r[k-34] + r[k-6] gives the 4-lane form; r[k-6] = r[k-37] +
+// r[k-9] the 8-lane one; three more such steps the 16-lane one.
+// clang-format off
+template <int lanes> struct glibcForm;
+template <> struct glibcForm<4> { static constexpr int near = 6, far[] = {31, 34}; };
+template <> struct glibcForm<8> { static constexpr int near = 9, far[] = {31, 34, 37}; };
+template <> struct glibcForm<16> {
+  static constexpr int near = 18, far[] = {31, 34, 37, 40, 43, 46};
 };
-template <>
-struct glibcForm<8> {
-  static constexpr int near = 9;
-  static constexpr int far[] = {31, 34, 37};
-};
-template <>
-struct glibcForm<16> {
-  static constexpr int near = 18;
-  static constexpr int far[] = {31, 34, 37, 40, 43, 46};
-};
-static_assert(formHolds(glibcForm<4>::near, glibcForm<4>::far), "the 4-lane form");
-static_assert(formHolds(glibcForm<8>::near, glibcForm<8>::far), "the 8-lane form");
-static_assert(formHolds(glibcForm<16>::near, glibcForm<16>::far), "the 16-lane form");
+// clang-format on
 
 // Lanes first .. first + lanes - 1 of the 2 * lanes lanes of a followed by b.
 template <int first, typename V, std::size_t... lane>
@@ -158,6 +141,7 @@ struct glibcLanes {
   static constexpr int window = (form::far[farCount - 1] + lanes - 1) / lanes;
   static constexpr int warmUp = window * lanes - kGlibcLag;
   using u32 = typename laneTypes<lanes>::u32;
+  static_assert(formHolds(form::near, form::far), "the form follows from the recurrence");
   static_assert(form::near >= lanes, "a step's values must not read each other");
   static_assert((window - 1) * lanes >= kGlibcLag,
                 "the 31 values that end a partial last step lie in the window");

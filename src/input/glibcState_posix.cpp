@@ -23,9 +23,7 @@ char* swapGlibcState(char* buffer) { return setstate(buffer); }
 bool borrowGlibcState(glibcLoan& loan, generatorState& state) {
   parking = glibcStateBuffer{};
   char* const previous = setstate(parking.buffer());
-  if (previous == nullptr) {
-    return false;
-  }
+  if (previous == nullptr) return false;
   loan.words = reinterpret_cast<std::int32_t*>(previous);
   const std::int32_t position = loan.words[0];
   if (position < 0 || position % kTypes != kGlibcType || position / kTypes >= kGlibcLag) {

@@ -6,11 +6,9 @@
 #include "input/steps.h"
 #include "input/temperatureRange.h"
 
-// The vector code every generator's lane steps share: GCC's vector types of
-// 4, 8 and 16 32-bit lanes, temperatureOf() of every lane in the registers,
-// and the lane loop of the one-word generators. For the lane units
-// (laneUnit.h) and the model headers they include. Internal to the input
-// layer.
+// What every model's lane steps share: GCC's vector types of 4, 8 and 16
+// 32-bit lanes, temperatureOf() of every lane in the registers, and the
+// lane loop of the one-word generators. Internal to the input layer.
 
 // GCC's vector extensions (Clang's too; __builtin_shufflevector from g++ 12)
 // on a little-endian target with vector registers. Without them every
@@ -22,19 +20,19 @@
 #endif
 
 // On x86-64 with g++ or clang++ the build makes the 8- and 16-lane units
-// whatever its flags, each compiled for its instruction set (lanes8.cpp
-// with -mavx2, lanes16.cpp with -mavx512f; src/CMakeLists.txt defines
-// SPANS_LANES8 and SPANS_LANES16 then), and the CPU chooses among them at
-// run time (steps.h). Each unit's code has internal linkage and is always
-// inlined, so that no code made for one set runs where another was chosen.
+// whatever its flags (lanes8.cpp with -mavx2, lanes16.cpp with -mavx512f;
+// src/CMakeLists.txt defines SPANS_LANES8 and SPANS_LANES16 then), for the
+// CPU to choose (steps.h). Each unit's code has internal linkage and is
+// always inlined, so that no code made for one set runs where another was
+// chosen.
 #define SPANS_LANES_INLINE inline __attribute__((always_inline))
 
 #if defined(SPANS_VECTOR_STEPS)
 
 // Passing these vectors by value has a calling convention that depends on
-// the target, which g++ warns about; every function on them is internal to
-// a lane unit and inlined, so no call crosses a boundary where that could
-// matter. Each header with such functions brackets them so.
+// the target, which g++ warns about; every function on them is internal
+// and inlined, so no call crosses a boundary where that could matter. Each
+// header brackets its vector code so.
 #define SPANS_LANES_BEGIN \
   _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wpsabi\"")
 #define SPANS_LANES_END _Pragma("GCC diagnostic pop")
@@ -78,8 +76,7 @@ inline constexpr float kOneIn120 = 1.0f / 120.0f;
 static_assert(static_cast<double>(kOneIn120) > 1.0 / 120.0,
               "the reciprocal must round up, or an exact multiple of 120 truncates to one less");
 
-// temperatureOf(x) for one value, for the same units: their own copy, not
-// the inline function the rest of the program shares.
+// temperatureOf(x) for one value: the units' own copy, not the program's.
 SPANS_LANES_INLINE std::int32_t temperatureOfLane(std::uint32_t x) {
   return static_cast<std::int32_t>(x % static_cast<std::uint32_t>(kTemperatureValues)) +
          kLowestTemperature;
@@ -97,8 +94,7 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(
   return (u32)(t - q * kTemperatureValues + kLowestTemperature);
 }
 
-// temperatureOf(x[i]) for i < count by the lanes above: the unit's
-// reduction, as the exhaustive test checks it.
+// temperatureOf(x[i]) for i < count by the lanes above (laneTable::reduce).
 template <int lanes>
 void reduceLanes(const std::uint32_t* x, std::int32_t* out, std::int64_t count) {
   using u32 = typename laneTypes<lanes>::u32;
@@ -112,17 +108,14 @@ void reduceLanes(const std::uint32_t* x, std::int32_t* out, std::int64_t count) 
   for (; i < count; ++i) out[i] = temperatureOfLane(x[i]);
 }
 
-// The lane step of a generator whose state is one 32-bit word, on its
-// model, which gives, as static members:
+// The lane step of a one-word generator, on its model's static members:
 //   std::uint32_t next(std::uint32_t s)    the state after one call
 //   std::uint32_t output(std::uint32_t s)  the value a call that leaves s returns
 //   jump jumpBy(int calls)                 what leaping `calls` calls ahead takes
 //   u32 leap<lanes>(u32 s, const jump&)    every lane that many calls ahead
 //   u32 outputs<lanes>(u32 s)              output() of every lane
-// kChains registers of `lanes` consecutive states each, every one leaping
-// a round of kChains * lanes calls ahead: the leaps of one round do not
-// wait for each other, so a multiplication's latency hides behind the
-// others.
+// kChains registers of consecutive states, each leaping a round of
+// kChains * lanes calls: no leap of a round waits for another.
 inline constexpr int kChains = 4;
 
 template <int lanes, typename Model>

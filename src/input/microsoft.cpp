@@ -21,19 +21,15 @@ void advancePlain(generatorState& state, std::int32_t* out, std::int64_t n) {
 }  // namespace
 
 int microsoftStates(const int* outputs, int count, std::uint32_t* states, int capacity) {
-  if (outputs[0] < 0 || static_cast<std::uint32_t>(outputs[0]) > microsoftModel::kOutputMask) {
-    return 0;
-  }
-  const std::uint32_t high = static_cast<std::uint32_t>(outputs[0]) << microsoftModel::kOutputShift;
+  using model = microsoftModel;
+  if (outputs[0] < 0 || static_cast<std::uint32_t>(outputs[0]) > model::kOutputMask) return 0;
+  const std::uint32_t high = static_cast<std::uint32_t>(outputs[0]) << model::kOutputShift;
   int found = 0;
   for (std::uint32_t low = 0; low <= 0xFFFFu; ++low) {
     const std::uint32_t first = high | low;
     std::uint32_t s = first;
     int k = 1;
-    while (k < count &&
-           static_cast<int>(microsoftModel::output(s = microsoftModel::next(s))) == outputs[k]) {
-      ++k;
-    }
+    while (k < count && static_cast<int>(model::output(s = model::next(s))) == outputs[k]) ++k;
     if (k == count) {
       if (found < capacity) states[found] = first;
       ++found;

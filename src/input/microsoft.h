@@ -15,8 +15,8 @@ namespace spans {
 
 namespace {
 
-// The generator's arithmetic, once, for its plain step, its search and
-// its lane step (lanes.h's one-word model).
+// The generator's arithmetic, once: for its plain step, its search and its
+// lane step (a one-word model, lanes.h).
 struct microsoftModel {
   static constexpr std::uint32_t kMultiplier = 214013u;
   static constexpr std::uint32_t kIncrement = 2531011u;
@@ -41,23 +41,20 @@ struct microsoftModel {
 
 #if defined(SPANS_VECTOR_STEPS)
   SPANS_LANES_BEGIN
-  template <int lanes>
-  SPANS_LANES_INLINE static typename laneTypes<lanes>::u32 leap(typename laneTypes<lanes>::u32 s,
-                                                                const jump& j) {
+  template <int lanes, typename u32 = typename laneTypes<lanes>::u32>
+  SPANS_LANES_INLINE static u32 leap(u32 s, const jump& j) {
     return s * j.multiplier + j.increment;
   }
-  template <int lanes>
-  SPANS_LANES_INLINE static typename laneTypes<lanes>::u32 outputs(
-      typename laneTypes<lanes>::u32 s) {
+  template <int lanes, typename u32 = typename laneTypes<lanes>::u32>
+  SPANS_LANES_INLINE static u32 outputs(u32 s) {
     return (s >> kOutputShift) & kOutputMask;
   }
   SPANS_LANES_END
 #endif
 };
 
-static_assert(microsoftModel::jumpBy(3).multiplier * 7u + microsoftModel::jumpBy(3).increment ==
-                  microsoftModel::next(microsoftModel::next(microsoftModel::next(7u))),
-              "a leap of three calls is three calls");
+static_assert(microsoftModel::jumpBy(2).multiplier * 7u + microsoftModel::jumpBy(2).increment ==
+                  microsoftModel::next(microsoftModel::next(7u)), "a leap of two calls is two");
 
 }  // namespace
 
@@ -73,18 +70,17 @@ int microsoftStates(const int* outputs, int count, std::uint32_t* states, int ca
 // The steps of this build (steps.h), on any 32-bit state in words[0].
 const stepList& microsoftSteps();
 
-// temperatureOf(rand()) for n calls to arr[0 .. n), the generator's state
-// read from the first values (as many as fix it: three, nearly always,
-// at most 8) and handed back through srand; true when it did so. Where
-// rand() turns out not to be this generator it returns false, and what it
-// wrote is still rand()'s own values, the rest by calls, having taken up
-// to 8 values more than n from rand(). Nothing is done for n <= 0.
-// Cost: linear, a fraction of a rand() call per element, and a 2^16 search.
+// temperatureOf(rand()) for n calls to arr[0 .. n), the state read from
+// the first values (as many as fix it: three, nearly always; at most 8)
+// and handed back through srand; true when it did so. Where rand() is not
+// this generator: false, the values still rand()'s (the rest by calls),
+// up to 8 more than n taken from rand(). Nothing is done for n <= 0.
+// Cost: linear, a fraction of a rand() call per element; a 2^16 search.
 bool fillMicrosoft(std::int32_t* arr, std::int32_t n);
 
 // Whether calls that returned values[0 .. count) follow this generator,
-// and then in `seed` the srand argument after which rand() continues as
-// after them; false for count < 3. Cost: a 2^16 search.
+// and then in `seed` the srand argument that continues after them (the
+// first fill's way, fillRandom.h); false for count < 3. Cost: a search.
 bool resumeMicrosoft(const int* values, int count, unsigned& seed);
 
 }  // namespace spans

@@ -36,8 +36,19 @@ std::uint32_t xAfter(const int* values, int count) {
   return x;
 }
 
+}  // namespace
+
 template <parkMillerForm form>
-bool fill(std::int32_t* arr, std::int32_t n) {
+const stepList& parkMillerSteps() {
+  static const stepList steps =
+      stepsOf(form == parkMillerForm::darwin ? &laneTable::parkMillerDarwin
+                                             : &laneTable::parkMillerFreeBsd,
+              {"Plain", 1, 0, 1, advancePlain<form>});
+  return steps;
+}
+
+template <parkMillerForm form>
+bool fillParkMiller(std::int32_t* arr, std::int32_t n) {
   if (n <= 0) return true;
   const int first = std::rand();
   arr[0] = temperatureOf(first);
@@ -46,42 +57,23 @@ bool fill(std::int32_t* arr, std::int32_t n) {
     for (std::int32_t i = 1; i < n; ++i) arr[i] = temperatureOf(std::rand());
     return false;
   }
-  parkMillerSteps(form).steps[0].advance(state, arr + 1, n - 1);
+  parkMillerSteps<form>().steps[0].advance(state, arr + 1, n - 1);
   std::srand(parkMillerModel<form>::output(state.words[0]));
   return true;
 }
 
 template <parkMillerForm form>
-bool resume(const int* values, int count, unsigned& seed) {
+bool resumeParkMiller(const int* values, int count, unsigned& seed) {
   const std::uint32_t x = xAfter<form>(values, count);
   seed = parkMillerModel<form>::output(x);
   return x != 0;
 }
 
-}  // namespace
-
-const stepList& parkMillerSteps(parkMillerForm form) {
-  static const stepList darwin = stepsOf(&laneTable::parkMillerDarwin,
-                                         {"Plain", 1, 0, 1, advancePlain<parkMillerForm::darwin>});
-  static const stepList freeBsd = stepsOf(
-      &laneTable::parkMillerFreeBsd, {"Plain", 1, 0, 1, advancePlain<parkMillerForm::freeBsd>});
-  return form == parkMillerForm::darwin ? darwin : freeBsd;
-}
-
-bool fillParkMillerDarwin(std::int32_t* arr, std::int32_t n) {
-  return fill<parkMillerForm::darwin>(arr, n);
-}
-
-bool fillParkMillerFreeBsd(std::int32_t* arr, std::int32_t n) {
-  return fill<parkMillerForm::freeBsd>(arr, n);
-}
-
-bool resumeParkMillerDarwin(const int* values, int count, unsigned& seed) {
-  return resume<parkMillerForm::darwin>(values, count, seed);
-}
-
-bool resumeParkMillerFreeBsd(const int* values, int count, unsigned& seed) {
-  return resume<parkMillerForm::freeBsd>(values, count, seed);
-}
+template const stepList& parkMillerSteps<parkMillerForm::darwin>();
+template const stepList& parkMillerSteps<parkMillerForm::freeBsd>();
+template bool fillParkMiller<parkMillerForm::darwin>(std::int32_t*, std::int32_t);
+template bool fillParkMiller<parkMillerForm::freeBsd>(std::int32_t*, std::int32_t);
+template bool resumeParkMiller<parkMillerForm::darwin>(const int*, int, unsigned&);
+template bool resumeParkMiller<parkMillerForm::freeBsd>(const int*, int, unsigned&);
 
 }  // namespace spans

@@ -96,8 +96,8 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u64 foldMersenne(typename laneType
 SPANS_LANES_END
 #endif
 
-// The generator's arithmetic, once, for its plain step, its recovery and
-// its lane step (lanes.h's one-word model), on x.
+// The generator's arithmetic on x, once: for its plain step, its recovery
+// and its lane step (a one-word model, lanes.h).
 template <parkMillerForm form>
 struct parkMillerModel {
   static constexpr std::uint32_t kShift = static_cast<std::uint32_t>(form);
@@ -119,10 +119,8 @@ struct parkMillerModel {
 
 #if defined(SPANS_VECTOR_STEPS)
   SPANS_LANES_BEGIN
-  template <int lanes>
-  SPANS_LANES_INLINE static typename laneTypes<lanes>::u32 leap(typename laneTypes<lanes>::u32 x,
-                                                                const jump& j) {
-    using u32 = typename laneTypes<lanes>::u32;
+  template <int lanes, typename u32 = typename laneTypes<lanes>::u32>
+  SPANS_LANES_INLINE static u32 leap(u32 x, const jump& j) {
     const u32 a = x - x + j.multiplier;
     const wideProducts<lanes> p = multiplyWide<lanes>(x, a);
     // The folded halves interleaved back into 32-bit lanes, the odd ones
@@ -130,9 +128,8 @@ struct parkMillerModel {
     const u32 folded = (u32)(foldMersenne<lanes>(p.even) | (foldMersenne<lanes>(p.odd) << 32));
     return folded >= kParkMillerModulus ? folded - kParkMillerModulus : folded;
   }
-  template <int lanes>
-  SPANS_LANES_INLINE static typename laneTypes<lanes>::u32 outputs(
-      typename laneTypes<lanes>::u32 x) {
+  template <int lanes, typename u32 = typename laneTypes<lanes>::u32>
+  SPANS_LANES_INLINE static u32 outputs(u32 x) {
     return x - kShift;
   }
   SPANS_LANES_END
@@ -142,21 +139,21 @@ struct parkMillerModel {
 }  // namespace
 
 // The steps of this build for one form (steps.h), on x in words[0];
-// precondition: 1 <= x <= 2^31 - 2.
-const stepList& parkMillerSteps(parkMillerForm form);
+// precondition: 1 <= x <= 2^31 - 2. Each of these three is made for both.
+template <parkMillerForm form>
+const stepList& parkMillerSteps();
 
 // temperatureOf(rand()) for n calls to arr[0 .. n), x read from the first
-// value and handed back through srand; true when it did so. Where rand()
-// turns out not to be this generator it returns false, and what it wrote is
-// still rand()'s own values, the rest by calls. Nothing is done for n <= 0.
-// Cost: linear, a fraction of a rand() call per element.
-bool fillParkMillerDarwin(std::int32_t* arr, std::int32_t n);
-bool fillParkMillerFreeBsd(std::int32_t* arr, std::int32_t n);
+// value and handed back through srand; true when it did so, false (the
+// rest by calls) where rand() is not this generator. Nothing is done for
+// n <= 0. Cost: linear, a fraction of a rand() call per element.
+template <parkMillerForm form>
+bool fillParkMiller(std::int32_t* arr, std::int32_t n);
 
 // Whether calls that returned values[0 .. count) follow the form's
-// generator, and then in `seed` the srand argument after which rand()
-// continues as after them. Cost: count steps.
-bool resumeParkMillerDarwin(const int* values, int count, unsigned& seed);
-bool resumeParkMillerFreeBsd(const int* values, int count, unsigned& seed);
+// generator, and then in `seed` the srand argument that continues after
+// them (the first fill's way, fillRandom.h). Cost: count steps.
+template <parkMillerForm form>
+bool resumeParkMiller(const int* values, int count, unsigned& seed);
 
 }  // namespace spans

@@ -8,9 +8,7 @@ const laneTables& runnableLaneTables() {
   static const laneTables runnable = [] {
     laneTables out{};
 #if defined(SPANS_LANES16) || defined(SPANS_LANES8)
-    // The runtime reads the CPU in a constructor; this may run in another
-    // one, before it (a test's table of steps).
-    __builtin_cpu_init();
+    __builtin_cpu_init();  // this may run in a constructor before the runtime's
 #endif
 #if defined(SPANS_LANES16)
     if (__builtin_cpu_supports("avx512f")) out.tables[out.count++] = &kLanes16;
@@ -24,11 +22,6 @@ const laneTables& runnableLaneTables() {
     return out;
   }();
   return runnable;
-}
-
-int lanesWidest() {
-  const laneTables& runnable = runnableLaneTables();
-  return runnable.count > 0 ? runnable.tables[0]->lanes : 1;
 }
 
 stepList stepsOf(step laneTable::*model, const step& plain) {

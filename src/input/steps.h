@@ -4,13 +4,11 @@
 
 namespace spans {
 
-// A step: one way of continuing a generator's sequence, n calls from its
-// state, writing temperatureOf() of each call's value to out[0 .. n) and
-// leaving the state as those n calls would. Nothing is done for n <= 0.
-// Precondition: out holds n elements, and the state is one the generator
-// can hold (its model's header says which). Every model with steps of its
-// own has one per width the CPU runs, widest first, and its plain step
-// last, each checkable and timeable alone. Internal to the input layer.
+// A step continues a generator's sequence n calls from its state, writing
+// temperatureOf() of each call's value to out[0 .. n) and leaving the state
+// as those n calls would. Nothing is done for n <= 0. Precondition: out
+// holds n elements, and the state is one the generator can hold (its
+// model's header says which). Internal to the input layer.
 
 // A generator's state as its steps hold it: glibc's last 31 values, oldest
 // first, or a one-word generator's word in words[0].
@@ -29,20 +27,21 @@ struct step {
   advanceFunction advance;
 };
 
-// A model's steps in this build that this CPU runs: widest first, the
-// plain step last.
+// A model's steps that this CPU runs: one per lane table, widest first, the
+// plain step last, each to be checked and timed alone; its fill takes the
+// first.
 struct stepList {
   step steps[4];
   int count;
 };
 
-// The widths: 16 lanes with AVX-512F, 8 with AVX2, 4 with SSE2 (any x86-64)
-// or NEON (any AArch64). Each lane unit (lanes4.cpp, lanes8.cpp,
-// lanes16.cpp, made by laneUnit.h) defines one table: its width, each
-// model's step of that width, and its reduction (temperatureOf of each
-// x[i] < 2^31, i < count, for the exhaustive test). The 8- and 16-lane
-// ones stop the process with an illegal instruction on a CPU without
-// their set: take them from runnableLaneTables().
+// One table per lane unit (lanes4.cpp, lanes8.cpp, lanes16.cpp, made by
+// laneUnit.h): its width, each model's step of that width, and its
+// reduction (temperatureOf(x[i]) for x[i] < 2^31, i < count: what the
+// exhaustive test checks). 16 lanes with AVX-512F, 8 with AVX2, 4 with SSE2
+// (any x86-64) or NEON (any AArch64); the 8- and 16-lane ones stop the
+// process with an illegal instruction on a CPU without their set, so take
+// them from runnableLaneTables().
 using reduceFunction = void (*)(const std::uint32_t* x, std::int32_t* out, std::int64_t count);
 struct laneTable {
   int lanes;
@@ -56,20 +55,16 @@ extern const laneTable kLanes4;
 extern const laneTable kLanes8;
 extern const laneTable kLanes16;
 
-// The tables of this build that this CPU (and the system, which must save
-// the wider registers) runs, widest first: the one place the CPU is asked.
-// Cost: constant after the first call, which asks the CPU.
+// The build's tables that this CPU (and the system, which must save the
+// wider registers) runs, widest first: the one place the CPU is asked.
+// Cost: constant after the first call.
 struct laneTables {
   const laneTable* tables[3];
   int count;
 };
 const laneTables& runnableLaneTables();
 
-// The widest width of runnableLaneTables(), 1 where there is none.
-int lanesWidest();
-
-// A model's steps: its step from each runnable table (`model` names which),
-// then `plain`. Cost: one pass over the tables.
+// A model's stepList: its step (`model`) of each runnable table, then `plain`.
 stepList stepsOf(step laneTable::*model, const step& plain);
 
 }  // namespace spans

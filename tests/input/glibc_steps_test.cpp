@@ -81,7 +81,8 @@ TEST_P(GlibcStep, FollowsTheRecurrenceFromAnyState) {
       Values got(static_cast<std::size_t>(n));
       GetParam().advance(history, got.data(), n);
       ASSERT_EQ(got, expected.values) << "n " << n;
-      ASSERT_TRUE(std::equal(history.words, history.words + kGlibcLag, expected.last.begin())) << "n " << n;
+      ASSERT_TRUE(std::equal(history.words, history.words + kGlibcLag, expected.last.begin()))
+          << "n " << n;
     }
   }
 }
@@ -137,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(InThisBuild, GlibcStep,
 // The fill's step is the widest this CPU runs.
 TEST(GlibcSteps, TheFillsStepFollowsTheRecurrence) {
   generatorState start{};
-  for (int j = 0; j < kGlibcLag; ++j) start.words[j] = 0x9E3779B9u * static_cast<std::uint32_t>(j + 3);
+  for (int j = 0; j < kGlibcLag; ++j) {
+    start.words[j] = 0x9E3779B9u * static_cast<std::uint32_t>(j + 3);
+  }
   const std::int64_t n = 12345;
   const Continuation expected = byRecurrence(start, n);
   generatorState history = start;

@@ -58,9 +58,10 @@ std::vector<StepCase> stepCases() {
     }
   };
   add("Microsoft", microsoftSteps(), {microsoftByHand, microsoftValue}, microsoftStarts);
-  add("ParkMillerDarwin", parkMillerSteps(parkMillerForm::darwin), {parkMillerByHand, darwinValue},
+  add("ParkMillerDarwin", parkMillerSteps<parkMillerForm::darwin>(),
+      {parkMillerByHand, darwinValue},
       parkMillerStarts);
-  add("ParkMillerFreeBsd", parkMillerSteps(parkMillerForm::freeBsd),
+  add("ParkMillerFreeBsd", parkMillerSteps<parkMillerForm::freeBsd>(),
       {parkMillerByHand, freeBsdValue}, parkMillerStarts);
   return out;
 }
@@ -123,13 +124,14 @@ TEST(Steps, EveryModelHasEachWidthTheCpuRunsWidestFirstAndThePlainStepLast) {
 #else
   const int widest = 1;
 #endif
-  EXPECT_EQ(lanesWidest(), widest);
+  const laneTables& runnable = runnableLaneTables();
+  EXPECT_EQ(runnable.count > 0 ? runnable.tables[0]->lanes : 1, widest);
   std::vector<int> expected;
   for (int lanes = widest; lanes >= 4; lanes /= 2) expected.push_back(lanes);
   expected.push_back(1);
   for (const stepList* list : {&glibcSteps(), &microsoftSteps(),
-                               &parkMillerSteps(parkMillerForm::darwin),
-                               &parkMillerSteps(parkMillerForm::freeBsd)}) {
+                               &parkMillerSteps<parkMillerForm::darwin>(),
+                               &parkMillerSteps<parkMillerForm::freeBsd>()}) {
     std::vector<int> lanes;
     for (int i = 0; i < list->count; ++i) lanes.push_back(list->steps[i].lanes);
     EXPECT_EQ(lanes, expected) << list->steps[0].name;
