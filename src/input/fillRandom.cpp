@@ -21,13 +21,15 @@ bool fillPerCall(std::int32_t* arr, std::int32_t n) {
   return true;
 }
 
-// One row per path, in the order the check tries them, calls last:
+// One row per path, in the enumeration's order (rowOf takes them by it),
+// which is the order the check tries them in, calls last:
 //   fill     its fill (the model's, or calls)
 //   follows  for a generator filled by calls (musl's), how its model tells
 //            it after srand; the others' check runs their fill
 //   resume   how the first fill tells its generator from values and puts
 //            it back through srand; nullptr where it cannot (glibc's,
-//            peeked instead; musl's, whose state srand cannot set; calls)
+//            told by drawTellingGlibc instead; musl's, whose state srand
+//            cannot set; calls)
 //   steps    the model's steps, whose edges the check's lengths cross
 struct pathRow {
   fillPath path;
@@ -38,9 +40,7 @@ struct pathRow {
   const stepList& (*steps)();
 };
 
-constexpr parkMillerForm kDarwin = parkMillerForm::darwin;
-constexpr parkMillerForm kFreeBsd = parkMillerForm::freeBsd;
-// In the enumeration's order, which rowOf takes them by.
+constexpr parkMillerForm kDarwin = parkMillerForm::darwin, kFreeBsd = parkMillerForm::freeBsd;
 constexpr pathRow kPaths[] = {
     {fillPath::glibc, "Glibc", fillGlibc, nullptr, nullptr, glibcSteps},
     {fillPath::microsoft, "Microsoft", fillMicrosoft, nullptr, resumeMicrosoft, microsoftSteps},

@@ -14,7 +14,9 @@
 // fill of a fresh process (a death test's own process, started afresh, not
 // forked from one that may have chosen already). Then a second fill and a
 // rand() call, which must continue the sequence; all against calls after
-// srand of the same seed.
+// srand of the same seed. Under a user-mode emulator (qemu) a test cannot
+// start its own binary again, so there the process is forked: from a
+// parent that has made no fill and chosen no path, which is the same.
 
 struct firstFillCase {
   unsigned seed;
@@ -60,10 +62,16 @@ inline const firstFillCase kFirstFillCases[] = {
   std::_Exit(0);
 }
 
+#if defined(SPANS_TESTS_UNDER_EMULATOR)
+inline constexpr const char* kFirstFillStyle = "fast";
+#else
+inline constexpr const char* kFirstFillStyle = "threadsafe";
+#endif
+
 // Every case, each in a process of its own started afresh.
 #define SPANS_EXPECT_FIRST_FILLS_EXACT(prepare)                                   \
   do {                                                                            \
-    GTEST_FLAG_SET(death_test_style, "threadsafe");                              \
+    GTEST_FLAG_SET(death_test_style, kFirstFillStyle);                           \
     for (const firstFillCase& c : kFirstFillCases) {                              \
       EXPECT_EXIT(                                                                \
           {                                                                       \
