@@ -299,8 +299,8 @@ void registerBenchmarks() {
   for (const auto& [model, steps] :
        {std::pair<const char*, const stepList*>{"Glibc", &glibcSteps()},
         {"Microsoft", &microsoftSteps()},
-        {"ParkMillerDarwin", &parkMillerSteps<parkMillerForm::darwin>()},
-        {"ParkMillerFreeBsd", &parkMillerSteps<parkMillerForm::freeBsd>()}}) {
+        {"ParkMillerDarwin", &parkMillerSteps<parkMillerVariant::darwin>()},
+        {"ParkMillerFreeBsd", &parkMillerSteps<parkMillerVariant::freeBsd>()}}) {
     for (int i = 0; i < steps->count; ++i) {
       const std::string name = std::string("BM_Step/") + model + steps->steps[i].name;
       benchmark::RegisterBenchmark(name.c_str(), BM_Step, steps->steps[i].advance)

@@ -40,14 +40,14 @@ struct pathRow {
   const stepList& (*steps)();
 };
 
-constexpr parkMillerForm kDarwin = parkMillerForm::darwin, kFreeBsd = parkMillerForm::freeBsd;
+using variant = parkMillerVariant;
 constexpr pathRow kPaths[] = {
     {fillPath::glibc, "Glibc", fillGlibc, nullptr, nullptr, glibcSteps},
     {fillPath::microsoft, "Microsoft", fillMicrosoft, nullptr, resumeMicrosoft, microsoftSteps},
-    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMiller<kDarwin>, nullptr,
-     resumeParkMiller<kDarwin>, parkMillerSteps<kDarwin>},
-    {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMiller<kFreeBsd>, nullptr,
-     resumeParkMiller<kFreeBsd>, parkMillerSteps<kFreeBsd>},
+    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMiller<variant::darwin>, nullptr,
+     resumeParkMiller<variant::darwin>, parkMillerSteps<variant::darwin>},
+    {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMiller<variant::freeBsd>, nullptr,
+     resumeParkMiller<variant::freeBsd>, parkMillerSteps<variant::freeBsd>},
     {fillPath::musl, "Musl", fillPerCall, muslFollowsSeed, nullptr, nullptr},
     {fillPath::perCall, "PerCall", fillPerCall, nullptr, nullptr, nullptr},
 };

@@ -58,7 +58,7 @@ void returnGlibcState(const glibcLoan& loan, const generatorState& state, std::i
 // The steps of this build (steps.h) on the last 31 values. A lane step runs
 // a form of the recurrence whose nearest term lies at least `lanes` back
 // (glibcForm below), after `warmUp` values of the plain recurrence, which
-// bring the 31 up to the whole vectors the step reads.
+// bring the 31 up to the whole vectors the lane step reads.
 const stepList& glibcSteps();
 
 // temperatureOf(rand()) for n calls to arr[0 .. n), the state borrowed and
@@ -128,9 +128,9 @@ SPANS_LANES_INLINE V lanesFrom(const V& a, const V& b, std::index_sequence<lane.
 }
 
 // One form of the recurrence as a lane step. The last `window` vectors of
-// values stay in registers; r[k - d .. k - d + lanes) for the step's first
-// value k is one of them or one shuffle of two neighbours. Written as a
-// loop over memory, each step would reload what the step before had just
+// values stay in registers; r[k - d .. k - d + lanes) for the next vector's
+// first value k is one of them or one shuffle of two neighbours. Written as
+// a loop over memory, each vector would reload what the one before had just
 // stored, at an offset that defeats store-to-load forwarding, and run at a
 // fraction of the speed.
 template <int lanesOf>
@@ -142,11 +142,11 @@ struct glibcLanes {
   static constexpr int warmUp = window * lanes - kGlibcLag;
   using u32 = typename laneTypes<lanes>::u32;
   static_assert(formHolds(form::near, form::far), "the form follows from the recurrence");
-  static_assert(form::near >= lanes, "a step's values must not read each other");
+  static_assert(form::near >= lanes, "a vector's values must not read each other");
   static_assert((window - 1) * lanes >= kGlibcLag,
-                "the 31 values that end a partial last step lie in the window");
+                "the 31 values that end a partial last vector lie in the window");
 
-  // r[k - d .. k - d + lanes) for the next step's first value k, with the
+  // r[k - d .. k - d + lanes) for the next vector's first value k, with the
   // window's oldest vector at h[phase]: the vectors form a ring, each new
   // one taking the place of the oldest, so that no register is copied.
   template <int d, int phase>
@@ -168,7 +168,7 @@ struct glibcLanes {
 
   // The next `lanes` values, which take the oldest vector's place. The far
   // terms come from vectors made at least two steps ago, so only the near
-  // term waits for the step before.
+  // term waits for the vector before.
   template <int phase>
   SPANS_LANES_INLINE static u32 next(u32 (&h)[window]) {
     const u32 values =
@@ -183,7 +183,7 @@ struct glibcLanes {
     std::memcpy(out, &reduced, sizeof reduced);
   }
 
-  // `window` steps, writing window * lanes values to out; the ring comes
+  // `window` vectors, writing window * lanes values to out; the ring comes
   // back to its first phase.
   template <std::size_t... phase>
   SPANS_LANES_INLINE static void round(u32 (&h)[window], std::int32_t* out,
@@ -191,7 +191,7 @@ struct glibcLanes {
     (put(out + phase * lanes, next<static_cast<int>(phase)>(h)), ...);
   }
 
-  // One step with the ring at its first phase, which it keeps, by moving
+  // One vector with the ring at its first phase, which it keeps, by moving
   // every vector down one place.
   SPANS_LANES_INLINE static u32 nextAndShift(u32 (&h)[window]) {
     const u32 values = next<0>(h);
@@ -225,7 +225,7 @@ struct glibcLanes {
          done += lanes) {
       put(out + done, nextAndShift(h));
     }
-    // A partial last step: its values beyond n are made and dropped.
+    // A partial last vector: its values beyond n are made and dropped.
     const int rest = static_cast<int>(n - done);
     if (rest > 0) {
       alignas(64) std::int32_t last[lanes];

@@ -16,8 +16,8 @@
       width,                                                                           \
       glibcStep<width>(),                                                              \
       oneWordStep<width, microsoftModel>(),                                            \
-      oneWordStep<width, parkMillerModel<parkMillerForm::darwin>>(),                   \
-      oneWordStep<width, parkMillerModel<parkMillerForm::freeBsd>>(),                  \
+      oneWordStep<width, parkMillerModel<parkMillerVariant::darwin>>(),                   \
+      oneWordStep<width, parkMillerModel<parkMillerVariant::freeBsd>>(),                  \
       reduceLanes<width>,                                                              \
   };                                                                                   \
   }

@@ -5,7 +5,7 @@
 namespace spans {
 
 // musl's rand(): a 64-bit state, srand(s) setting it to s - 1 computed in
-// 32-bit unsigned arithmetic and then widened, each call stepping
+// 32-bit unsigned arithmetic and then widened, each call setting
 // state = state * 6364136223846793005 + 1 (mod 2^64) and returning
 // state >> 33, 0 to 2^31 - 1. srand reaches only the states below 2^32,
 // so no fill can hand the state after its values back to rand(): leaving

@@ -11,9 +11,9 @@
 //   call returns the new x; a state of 0, which only srand can set, is
 //   taken as 123459876 first.
 //   FreeBSD 11 and 12: the state is x - 1, and each call takes
-//   x = state mod (2^31 - 2) + 1, steps it, and stores and returns x - 1.
+//   x = state mod (2^31 - 2) + 1, advances it, and stores and returns x - 1.
 // Here both are run on x, from 1 to 2^31 - 2, which the step keeps in that
-// range; a call returns x less the form's shift.
+// range; a call returns x less the variant's shift.
 
 #if defined(SPANS_VECTOR_STEPS)
 #if defined(__SSE2__)
@@ -29,8 +29,8 @@ inline constexpr std::uint32_t kParkMillerModulus = 2147483647u;   // 2^31 - 1, 
 inline constexpr std::uint32_t kParkMillerMultiplier = 16807u;     // 7^5
 inline constexpr std::uint32_t kParkMillerZeroState = 123459876u;  // Darwin's stand-in for 0
 
-// The two forms: what a call's value lies below x by.
-enum class parkMillerForm : int {
+// The two variants: what a call's value lies below x by.
+enum class parkMillerVariant : int {
   darwin = 0,  // the value is x
   freeBsd = 1  // the value is x - 1
 };
@@ -98,9 +98,9 @@ SPANS_LANES_END
 
 // The generator's arithmetic on x, once: for its plain step, its recovery
 // and its lane step (a one-word model, lanes.h).
-template <parkMillerForm form>
+template <parkMillerVariant variant>
 struct parkMillerModel {
-  static constexpr std::uint32_t kShift = static_cast<std::uint32_t>(form);
+  static constexpr std::uint32_t kShift = static_cast<std::uint32_t>(variant);
 
   static constexpr std::uint32_t next(std::uint32_t x) {
     return static_cast<std::uint32_t>(std::uint64_t{x} * kParkMillerMultiplier %
@@ -138,22 +138,22 @@ struct parkMillerModel {
 
 }  // namespace
 
-// The steps of this build for one form (steps.h), on x in words[0];
+// The steps of this build for one variant (steps.h), on x in words[0];
 // precondition: 1 <= x <= 2^31 - 2. Each of these three is made for both.
-template <parkMillerForm form>
+template <parkMillerVariant variant>
 const stepList& parkMillerSteps();
 
 // temperatureOf(rand()) for n calls to arr[0 .. n), x read from the first
 // value and handed back through srand; true when it did so, false (the
 // rest by calls) where rand() is not this generator. Nothing is done for
 // n <= 0. Cost: linear, a fraction of a rand() call per element.
-template <parkMillerForm form>
+template <parkMillerVariant variant>
 bool fillParkMiller(std::int32_t* arr, std::int32_t n);
 
-// Whether calls that returned values[0 .. count) follow the form's
+// Whether calls that returned values[0 .. count) follow the variant's
 // generator, and then in `seed` the srand argument that continues after
 // them (the first fill's way, fillRandom.h). Cost: count steps.
-template <parkMillerForm form>
+template <parkMillerVariant variant>
 bool resumeParkMiller(const int* values, int count, unsigned& seed);
 
 }  // namespace spans

@@ -58,10 +58,10 @@ std::vector<StepCase> stepCases() {
     }
   };
   add("Microsoft", microsoftSteps(), {microsoftByHand, microsoftValue}, microsoftStarts);
-  add("ParkMillerDarwin", parkMillerSteps<parkMillerForm::darwin>(),
+  add("ParkMillerDarwin", parkMillerSteps<parkMillerVariant::darwin>(),
       {parkMillerByHand, darwinValue},
       parkMillerStarts);
-  add("ParkMillerFreeBsd", parkMillerSteps<parkMillerForm::freeBsd>(),
+  add("ParkMillerFreeBsd", parkMillerSteps<parkMillerVariant::freeBsd>(),
       {parkMillerByHand, freeBsdValue}, parkMillerStarts);
   return out;
 }
@@ -130,8 +130,8 @@ TEST(Steps, EveryModelHasEachWidthTheCpuRunsWidestFirstAndThePlainStepLast) {
   for (int lanes = widest; lanes >= 4; lanes /= 2) expected.push_back(lanes);
   expected.push_back(1);
   for (const stepList* list : {&glibcSteps(), &microsoftSteps(),
-                               &parkMillerSteps<parkMillerForm::darwin>(),
-                               &parkMillerSteps<parkMillerForm::freeBsd>()}) {
+                               &parkMillerSteps<parkMillerVariant::darwin>(),
+                               &parkMillerSteps<parkMillerVariant::freeBsd>()}) {
     std::vector<int> lanes;
     for (int i = 0; i < list->count; ++i) lanes.push_back(list->steps[i].lanes);
     EXPECT_EQ(lanes, expected) << list->steps[0].name;
