@@ -22,9 +22,10 @@
 #include "driver/arrays.h"
 #include "driver/checksum.h"
 #include "input/fillRandom.h"
-#include "input/microsoftRand.h"
-#include "input/parkMillerRand.h"
-#include "input/randSteps.h"
+#include "input/glibc.h"
+#include "input/microsoft.h"
+#include "input/parkMiller.h"
+#include "input/steps.h"
 #include "input/temperatureRange.h"
 #include "memory/commit.h"
 #include "memory/elementBytes.h"
@@ -177,40 +178,27 @@ void BM_Fill(benchmark::State& state, Fill fill) {
   spans::releaseArrays(arrays);
 }
 
-// One of the generator's steps alone, continuing one sequence from an
-// arbitrary history: what fillRandom costs without borrowing rand()'s
-// state, and how the steps of different widths compare in one build.
-void BM_RandStep(benchmark::State& state, randAdvance advance) {
+// One of a model's steps alone (steps.h), continuing one sequence from an
+// arbitrary state: what fillRandom costs with that generator behind rand(),
+// less reading the state and handing it back (fill_models_bench times the
+// whole fill, with the generator behind a stand-in rand()), and how the
+// widths compare in one build.
+void BM_Step(benchmark::State& state, advanceFunction advance) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const spans::spanArrays arrays = arraysFor(state, n);
   if (arrays.arr == nullptr) return;
-  randHistory history{};
-  for (int j = 0; j < kRandLag; ++j) history.r[j] = 0x9E3779B9u * static_cast<std::uint32_t>(j + 1);
-  for (auto _ : state) {
-    advance(history, arrays.arr, n);
-    benchmark::DoNotOptimize(arrays.arr);
-    benchmark::ClobberMemory();
+  generatorState s{};
+  for (int j = 0; j < kStateWords; ++j) {
+    s.words[j] = 0x9E3779B9u * static_cast<std::uint32_t>(j + 1);
   }
-  reportPerElement(state, n);
-  spans::releaseArrays(arrays);
-}
-
-// One step of another C library's generator alone (stateSteps.h), from an
-// arbitrary state: what fillRandom costs with that generator behind
-// rand(), less the few calls that give the state (fill_models_bench times
-// the whole fill, with the generator behind a stand-in rand()).
-void BM_StateStep(benchmark::State& state, stateAdvance advance) {
-  const auto n = static_cast<std::int32_t>(state.range(0));
-  const spanArrays arrays = arraysFor(state, n);
-  if (arrays.arr == nullptr) return;
-  std::uint32_t s = 12345u;
+  s.words[0] = 12345u;  // a one-word state every model holds (Park and Miller's: 1 .. 2^31 - 2)
   for (auto _ : state) {
     advance(s, arrays.arr, n);
     benchmark::DoNotOptimize(arrays.arr);
     benchmark::ClobberMemory();
   }
   reportPerElement(state, n);
-  releaseArrays(arrays);
+  spans::releaseArrays(arrays);
 }
 
 // The store limit every figure here stands beside: one core writing the
@@ -310,19 +298,14 @@ const NamedShape kShapes[] = {{"Random", Shape::Random},
 void registerBenchmarks() {
   benchmark::RegisterBenchmark("BM_FillRandom", BM_Fill, fillRandom)->Apply(linearSizes);
   benchmark::RegisterBenchmark("BM_RandLoop", BM_Fill, randLoop)->Apply(linearSizes);
-  for (int i = 0; i < randSteps().count; ++i) {
-    const randStep& step = randSteps().steps[i];
-    benchmark::RegisterBenchmark((std::string("BM_RandStep/") + step.name).c_str(), BM_RandStep,
-                                 step.advance)
-        ->Apply(linearSizes);
-  }
   for (const auto& [model, steps] :
-       {std::pair<const char*, stateStepList>{"Microsoft", microsoftSteps()},
-        {"ParkMillerDarwin", parkMillerSteps(parkMillerForm::darwin)},
-        {"ParkMillerFreeBsd", parkMillerSteps(parkMillerForm::freeBsd)}}) {
-    for (int i = 0; i < steps.count; ++i) {
-      const std::string name = std::string("BM_StateStep/") + model + steps.steps[i].name;
-      benchmark::RegisterBenchmark(name.c_str(), BM_StateStep, steps.steps[i].advance)
+       {std::pair<const char*, const stepList*>{"Glibc", &glibcSteps()},
+        {"Microsoft", &microsoftSteps()},
+        {"ParkMillerDarwin", &parkMillerSteps<parkMillerVariant::darwin>()},
+        {"ParkMillerFreeBsd", &parkMillerSteps<parkMillerVariant::freeBsd>()}}) {
+    for (int i = 0; i < steps->count; ++i) {
+      const std::string name = std::string("BM_Step/") + model + steps->steps[i].name;
+      benchmark::RegisterBenchmark(name.c_str(), BM_Step, steps->steps[i].advance)
           ->Apply(linearSizes);
     }
   }

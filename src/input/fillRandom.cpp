@@ -1,11 +1,15 @@
 #include "input/fillRandom.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
-#include "input/randModels.h"
-#include "input/randState.h"
-#include "input/randSteps.h"
+#include "input/glibc.h"
+#include "input/microsoft.h"
+#include "input/musl.h"
+#include "input/parkMiller.h"
+#include "input/steps.h"
 #include "input/temperatureRange.h"
 
 namespace spans {
@@ -13,38 +17,54 @@ namespace spans {
 namespace {
 
 bool fillPerCall(std::int32_t* arr, std::int32_t n) {
-  for (std::int32_t i = 0; i < n; ++i) {
-    arr[i] = temperatureOf(std::rand());
-  }
+  for (std::int32_t i = 0; i < n; ++i) arr[i] = temperatureOf(std::rand());
   return true;
 }
 
-struct pathEntry {
+// One row per path, in the enumeration's order (rowOf takes them by it),
+// which is the order the check tries them in, calls last:
+//   fill     its fill (the model's, or calls)
+//   follows  for a generator filled by calls (musl's), how its model tells
+//            it after srand; the others' check runs their fill
+//   resume   how the first fill tells its generator from values and puts
+//            it back through srand; nullptr where it cannot (glibc's,
+//            told by drawTellingGlibc instead; musl's, whose state srand
+//            cannot set; calls)
+//   steps    the model's steps, whose edges the check's lengths cross
+struct pathRow {
   fillPath path;
   const char* name;
   fillFunction fill;
+  bool (*follows)(unsigned seed, const int* values, int count);
+  bool (*resume)(const int* values, int count, unsigned& seed);
+  const stepList& (*steps)();
 };
 
-// The models in the order the check tries them, then calls.
-constexpr pathEntry kPaths[] = {
-    {fillPath::glibc, "Glibc", fillGlibc},
-    {fillPath::microsoft, "Microsoft", fillMicrosoft},
-    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMillerDarwin},
-    {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMillerFreeBsd},
-    {fillPath::perCall, "PerCall", fillPerCall},
+using variant = parkMillerVariant;
+constexpr pathRow kPaths[] = {
+    {fillPath::glibc, "Glibc", fillGlibc, nullptr, nullptr, glibcSteps},
+    {fillPath::microsoft, "Microsoft", fillMicrosoft, nullptr, resumeMicrosoft, microsoftSteps},
+    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMiller<variant::darwin>, nullptr,
+     resumeParkMiller<variant::darwin>, parkMillerSteps<variant::darwin>},
+    {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMiller<variant::freeBsd>, nullptr,
+     resumeParkMiller<variant::freeBsd>, parkMillerSteps<variant::freeBsd>},
+    {fillPath::musl, "Musl", fillPerCall, muslFollowsSeed, nullptr, nullptr},
+    {fillPath::perCall, "PerCall", fillPerCall, nullptr, nullptr, nullptr},
 };
-
-const pathEntry& entryOf(fillPath path) {
-  for (const pathEntry& entry : kPaths) {
-    if (entry.path == path) return entry;
+constexpr bool inOrder() {
+  for (int i = 0; i < static_cast<int>(sizeof kPaths / sizeof kPaths[0]); ++i) {
+    if (kPaths[i].path != static_cast<fillPath>(i)) return false;
   }
-  return kPaths[sizeof kPaths / sizeof kPaths[0] - 1];
+  return kPaths[static_cast<int>(fillPath::perCall)].path == fillPath::perCall;
 }
+static_assert(inOrder(), "kPaths holds every path, in the enumeration's order");
+
+const pathRow& rowOf(fillPath path) { return kPaths[static_cast<int>(path)]; }
 
 // Seeds where the generators part: 0 (glibc takes it as 1, Darwin's first
-// call as its stand-in), the multiples of 2^31 - 1 and their neighbours
-// (Darwin's first call leaves 0 after them, FreeBSD's reduction wraps
-// there) and the top of the unsigned range.
+// call as its stand-in, musl's state wraps), the multiples of 2^31 - 1 and
+// their neighbours (Darwin's first call leaves 0 after them, FreeBSD's
+// reduction wraps there) and the top of the unsigned range.
 constexpr unsigned kEdgeSeeds[] = {0u,          1u,          2u,          2147483646u, 2147483647u,
                                    2147483648u, 4294967293u, 4294967294u, 4294967295u};
 // After each edge seed a fill of two first, so that a model's own step
@@ -52,17 +72,25 @@ constexpr unsigned kEdgeSeeds[] = {0u,          1u,          2u,          214748
 constexpr std::int32_t kEdgeLengths[] = {2, 1, 3, 40};
 constexpr unsigned kLongSeed = 20261220u;
 
-// For the long seed: a length of 1, lengths around the 31 values of glibc's
-// state and around the ends of the glibc fill's warm-up and of its first
-// vector step, each one short, exact and one over; around the first round
-// of the other models' steps of every width (the first value and 16, 32 or
-// 64 more), and two long ones that end partway into a step.
+// For the long seed: 1, 2 and the 31 values of glibc's state; for every
+// step of every model, one short of, at and one over the end of its warm-up,
+// of its first vector and of its first round, each also with the one value
+// a one-word model's fill takes from rand() before its step; and two long
+// ones that end partway into a step.
 std::vector<std::int32_t> longLengths() {
-  const randStep& step = widestRandStep();
-  std::vector<std::int32_t> lengths = {1, 2, 17, 18, 33, 34, 65, 66, 1000, 9003};
-  for (const int edge : {kRandLag, step.warmUp, step.warmUp + step.lanes}) {
-    for (const int length : {edge - 1, edge, edge + 1}) {
-      if (length > 0) lengths.push_back(length);
+  std::vector<std::int32_t> lengths = {1, 2, kGlibcLag - 1, kGlibcLag, kGlibcLag + 1, 1000, 9003};
+  for (const pathRow& row : kPaths) {
+    if (row.steps == nullptr) continue;
+    const stepList& steps = row.steps();
+    for (int i = 0; i < steps.count; ++i) {
+      const step& s = steps.steps[i];
+      for (const int edge : {s.warmUp, s.warmUp + s.lanes, s.warmUp + s.round}) {
+        for (const int length : {edge - 1, edge, edge + 1, edge + 2}) {
+          if (length > 0 && std::find(lengths.begin(), lengths.end(), length) == lengths.end()) {
+            lengths.push_back(length);
+          }
+        }
+      }
     }
   }
   return lengths;
@@ -87,43 +115,97 @@ bool drawAll(fillFunction fill, std::vector<std::int32_t>& values) {
   return own;
 }
 
+// Whether rand() after the check's seeds gives what `follows` says.
+bool seedsMatchRand(bool (*follows)(unsigned seed, const int* values, int count)) {
+  std::vector<int> values(1000);
+  for (const unsigned seed : kEdgeSeeds) {
+    std::srand(seed);
+    for (int k = 0; k < 40; ++k) values[static_cast<std::size_t>(k)] = std::rand();
+    if (!follows(seed, values.data(), 40)) return false;
+  }
+  std::srand(kLongSeed);
+  for (int& value : values) value = std::rand();
+  return follows(kLongSeed, values.data(), static_cast<int>(values.size()));
+}
+
+// The process's choice, made once: by chosenFillPath, or by the first
+// fill long enough to make it.
+std::optional<fillPath> gChosen;
+
+// The first fill's choice from its first values, taken from rand() as its
+// own: a model that predicts them is checked, and the caller's generator
+// put back after the check; with none, rand() is never seeded.
+void chooseInFill(std::int32_t* arr, std::int32_t n) {
+  int values[kChoiceValues];
+  const bool glibcRuns = drawTellingGlibc(values, kChoiceValues);
+  for (int k = 0; k < kChoiceValues; ++k) arr[k] = temperatureOf(values[k]);
+  fillPath chosen = fillPath::perCall;
+  if (glibcRuns) {
+    // rand() runs the setstate generator, so the check runs on a private
+    // copy of it and leaves the caller's alone.
+    if (fillMatchesRand(fillGlibc)) chosen = fillPath::glibc;
+  } else {
+    for (const pathRow& row : kPaths) {
+      unsigned seed = 0;
+      if (row.resume == nullptr || !row.resume(values, kChoiceValues, seed)) continue;
+      if (fillMatchesRand(row.fill)) chosen = row.path;
+      std::srand(seed);
+      break;
+    }
+  }
+  gChosen = chosen;
+  fillRandomBy(chosen, arr + kChoiceValues, n - kChoiceValues);
+}
+
 }  // namespace
 
-const char* fillPathName(fillPath path) { return entryOf(path).name; }
+const char* fillPathName(fillPath path) { return rowOf(path).name; }
 
-fillFunction fillOf(fillPath path) { return entryOf(path).fill; }
+fillFunction fillOf(fillPath path) { return rowOf(path).fill; }
 
 bool fillMatchesRand(fillFunction candidate) {
-  randStateBuffer forCandidate;
-  randStateBuffer forRand;
-  char* const callers = swapRandState(forCandidate.state());
+  glibcStateBuffer forCandidate;
+  glibcStateBuffer forRand;
+  char* const callers = swapGlibcState(forCandidate.buffer());
   std::vector<std::int32_t> got;
   std::vector<std::int32_t> expected;
   const bool own = drawAll(candidate, got);
-  if (callers != nullptr) swapRandState(forRand.state());
+  if (callers != nullptr) swapGlibcState(forRand.buffer());
   drawAll(fillPerCall, expected);
-  if (callers != nullptr) swapRandState(callers);
+  if (callers != nullptr) swapGlibcState(callers);
   return own && got == expected;
 }
 
+bool pathMatchesRand(fillPath path) {
+  const pathRow& row = rowOf(path);
+  if (row.path == fillPath::perCall) return true;
+  return row.follows != nullptr ? seedsMatchRand(row.follows) : fillMatchesRand(row.fill);
+}
+
 fillPath recogniseFillPath() {
-  for (const pathEntry& entry : kPaths) {
-    if (entry.path == fillPath::perCall || fillMatchesRand(entry.fill)) return entry.path;
+  for (const pathRow& row : kPaths) {
+    if (pathMatchesRand(row.path)) return row.path;
   }
   return fillPath::perCall;
 }
 
 fillPath chosenFillPath() {
-  static const fillPath chosen = recogniseFillPath();
-  return chosen;
+  if (!gChosen) gChosen = recogniseFillPath();
+  return *gChosen;
 }
 
 void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n) {
-  (void)entryOf(path).fill(arr, n);
+  (void)rowOf(path).fill(arr, n);
 }
 
 }  // namespace spans
 
 void fillRandom(std::int32_t* arr, std::int32_t n) {
-  spans::fillRandomBy(spans::chosenFillPath(), arr, n);
+  if (spans::gChosen) {
+    spans::fillRandomBy(*spans::gChosen, arr, n);
+  } else if (n >= spans::kChoiceValues) {
+    spans::chooseInFill(arr, n);
+  } else {
+    (void)spans::fillPerCall(arr, n);
+  }
 }

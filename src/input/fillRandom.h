@@ -5,63 +5,77 @@
 // arr[i] = temperatureOf(rand()) (rand() % 120 + 1, temperatureRange.h) for
 // i = 0 .. n-1, in index order, and afterwards rand() continues exactly as
 // after those n calls: a generator seeded alike reproduces the array, and
-// split fills continue one sequence. Values lie in kLowestTemperature ..
-// kHighestTemperature. Nothing is done for n <= 0. Precondition: arr holds n
-// elements. Takes the path this process's check (recogniseFillPath) chose.
-// A model's path works on the generator's state without the C library's
-// lock: another thread that calls rand(), srand() or setstate() during a
-// fill is a data race. Cost: linear; by a model, a fraction of one rand()
-// call per element (docs/performance.md), per call one call per element.
+// split fills continue one sequence. Nothing is done for n <= 0.
+// Precondition: arr holds n elements. Exact from the first call after srand
+// on any generator: the first fill of at least kChoiceValues elements takes
+// its first values from rand(), tells from them which model's generator it
+// is, and puts the generator back where those calls left it after the
+// check that confirms it (by srand, or on a private copy of glibc's state);
+// where no model it can put back predicts them (an unknown generator, or
+// musl's), it never calls srand and fills by calls. Later fills take the
+// chosen path. A model's path works on the generator's state without the C
+// library's lock: another thread that calls rand(), srand() or setstate()
+// during a fill is a data race. Cost: linear; by a model, a fraction of one
+// rand() call per element (docs/performance.md), by calls one call each.
 void fillRandom(std::int32_t* arr, std::int32_t n);
 
 namespace spans {
 
 // The ways of producing fillRandom's values: one per C library generator
-// the fill can run itself (randModels.h), and calls.
+// it knows (each model's header says how), and calls.
 enum class fillPath {
   glibc,              // the additive feedback generator, its state through setstate
   microsoft,          // the Microsoft runtime's linear congruential generator
   parkMillerDarwin,   // Park and Miller's, the value the state (macOS, older FreeBSD)
   parkMillerFreeBsd,  // Park and Miller's, the value the state less one (FreeBSD 11-12)
+  musl,               // musl's 64-bit linear congruential generator, filled by calls
   perCall,            // one rand() call per element
 };
 
-// "Glibc", "Microsoft", "ParkMillerDarwin", "ParkMillerFreeBsd", "PerCall".
+// "Glibc", "Microsoft", "ParkMillerDarwin", "ParkMillerFreeBsd", "Musl",
+// "PerCall".
 const char* fillPathName(fillPath path);
 
 // A fill that returns true when it made the values by its own model, false
-// where it fell back to calls.
+// where it fell back to calls (still rand()'s values: its header says).
 using fillFunction = bool (*)(std::int32_t* arr, std::int32_t n);
 
-// The fill of a path: a model's (randModels.h), or calls (always true).
+// The fill of a path: a model's, or calls (always true; musl's too).
 fillFunction fillOf(fillPath path);
 
-// fillRandom by the given path. A model's path falls back to calls for a
-// fill where rand() turns out not to be its generator (randModels.h says
-// what that leaves); run it where the check chose it.
+// fillRandom by the given path; run a model's where the check chose it.
 void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n);
 
-// The first model whose fill matches rand() (fillMatchesRand), glibc's
-// first, then the Microsoft runtime's and Park and Miller's two forms;
-// perCall where none does. Decided by rand() itself, never by the
-// platform's name. Leaves rand() as fillMatchesRand says. Cost: a few
-// fillMatchesRand runs.
+// Whether rand() is the generator of `path`: fillMatchesRand of a model's
+// fill; for musl's, its values after the same seeds against its model;
+// always true for perCall. Seeds rand() as fillMatchesRand says.
+bool pathMatchesRand(fillPath path);
+
+// The first path in the order above whose check (pathMatchesRand) matches
+// rand(): decided by rand() itself, never by the platform's name. Seeds
+// rand() as fillMatchesRand says. Cost: a few fillMatchesRand runs.
 fillPath recogniseFillPath();
 
-// The path fillRandom takes in this process: recogniseFillPath() on first
-// use.
+// The path fillRandom takes in this process: the first long enough fill's
+// choice, or, where no fill has chosen yet, recogniseFillPath() now, which
+// seeds rand() itself: a caller that wants the check's cost out of its
+// first fill calls it before seeding, as the program does; no caller needs
+// to.
 fillPath chosenFillPath();
+
+// The values the first fill takes from rand() to tell the generators
+// apart; a fill shorter than this before the choice is made by calls.
+inline constexpr std::int32_t kChoiceValues = 16;
 
 // True when `candidate` writes what temperatureOf(rand()) would and leaves
 // rand() where those calls would, returning true from every fill, over
-// fills of several lengths split at awkward places after srand with the
-// seeds where generators differ (0, multiples of 2^31 - 1 and their
-// neighbours, the ends of the unsigned range), checked against the real
-// rand(). A candidate returns true from a fill it made by its own model.
-// Where setstate holds rand()'s state (glibc), it runs on a private copy of
-// the generator: the caller's rand() continues as if nothing had happened.
-// Elsewhere the check seeds rand() itself and leaves it seeded so: run it
-// before seeding the input. Cost: a few tens of thousands of rand calls.
+// fills of several lengths split at awkward places (every model's step
+// edges) after srand with the seeds where generators differ (0, multiples
+// of 2^31 - 1 and their neighbours, the ends of the unsigned range). Where
+// setstate holds rand()'s state (glibc), it runs on a private copy of the
+// generator, and the caller's continues as if nothing had happened;
+// elsewhere it leaves rand() seeded by itself. Cost: a few tens of
+// thousands of rand calls.
 bool fillMatchesRand(fillFunction candidate);
 
 }  // namespace spans

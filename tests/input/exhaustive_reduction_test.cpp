@@ -10,41 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "input/laneSteps.h"
-#include "input/randLanes.h"
+#include "input/steps.h"
 #include "input/temperatureRange.h"
 
 namespace {
 
 using namespace spans;
 
-using Reduction = void (*)(const std::uint32_t*, std::int32_t*, std::int64_t);
-
-struct Width {
-  int lanes;
-  Reduction reduce;
-};
-
-std::vector<Width> widthsHere() {
-  std::vector<Width> out;
-#if defined(SPANS_RAND_LANES16)
-  if (randLanesWidest() >= 16) out.push_back({16, temperatureLanes16});
-#endif
-#if defined(SPANS_RAND_LANES8)
-  if (randLanesWidest() >= 8) out.push_back({8, temperatureLanes8});
-#endif
-#if defined(SPANS_RAND_VECTOR_STEPS)
-  out.push_back({4, temperatureLanes4});
-#endif
-  return out;
-}
-
 TEST(ReduceLanes, GivesTemperatureOfForEveryValueRandCanReturn) {
-  if (widthsHere().empty()) GTEST_SKIP() << "this build has no vector reduction";
+  const laneTables& widths = runnableLaneTables();
+  if (widths.count == 0) GTEST_SKIP() << "this build has no vector reduction";
   constexpr std::size_t kBlock = std::size_t{1} << 20;
   std::vector<std::uint32_t> x(kBlock);
   std::vector<std::int32_t> got(kBlock);
-  for (const Width& width : widthsHere()) {
+  for (int w = 0; w < widths.count; ++w) {
+    const laneTable& width = *widths.tables[w];
     std::uint64_t mismatches = 0;
     for (std::uint64_t base = 0; base < (std::uint64_t{1} << 31); base += kBlock) {
       for (std::size_t i = 0; i < kBlock; ++i) x[i] = static_cast<std::uint32_t>(base + i);

@@ -8,8 +8,7 @@
 
 #include "case_name.h"
 #include "input/fillRandom.h"
-#include "input/randSequence.h"
-#include "input/randState.h"
+#include "input/glibc.h"
 #include "input/temperatureRange.h"
 
 namespace {
@@ -127,10 +126,10 @@ INSTANTIATE_TEST_SUITE_P(ChosenAndCalls, FillRandomPath, testing::ValuesIn(paths
 // Where setstate holds rand()'s state (glibc), the check runs on a private
 // copy of the generator and leaves the caller's alone.
 bool privateGeneratorAvailable() {
-  randStateBuffer probe;
-  char* const callers = swapRandState(probe.state());
+  glibcStateBuffer probe;
+  char* const callers = swapGlibcState(probe.buffer());
   if (callers == nullptr) return false;
-  swapRandState(callers);
+  swapGlibcState(callers);
   return true;
 }
 
@@ -149,9 +148,9 @@ TEST(FillRandom, RecognisesTheGeneratorOfThisCLibrary) {
 
 TEST(FillRandom, EveryOtherModelIsRefusedHere) {
   for (const fillPath model : {fillPath::glibc, fillPath::microsoft, fillPath::parkMillerDarwin,
-                               fillPath::parkMillerFreeBsd}) {
+                               fillPath::parkMillerFreeBsd, fillPath::musl}) {
     if (model != chosenFillPath()) {
-      EXPECT_FALSE(fillMatchesRand(fillOf(model))) << fillPathName(model);
+      EXPECT_FALSE(pathMatchesRand(model)) << fillPathName(model);
     }
   }
 }
@@ -177,7 +176,7 @@ bool drawsOneTooMany(std::int32_t* arr, std::int32_t n) {
 }
 bool wrongOnlyAfterTheState(std::int32_t* arr, std::int32_t n) {
   fillRandomBy(fillPath::perCall, arr, n);
-  if (n > kRandLag) arr[kRandLag] = arr[kRandLag] % kTemperatureValues + kLowestTemperature;
+  if (n > kGlibcLag) arr[kGlibcLag] = arr[kGlibcLag] % kTemperatureValues + kLowestTemperature;
   return true;
 }
 // Right values, but made by calls where its model did not apply.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "first_fill.h"
 #include "input/fillRandom.h"
 #include "input/temperatureRange.h"
 #include "stand_in_generators.h"
@@ -69,9 +70,9 @@ TEST_P(StandIn, IsRecognisedAsItsOwnModelOrRefused) {
 
 TEST_P(StandIn, IsRefusedByEveryOtherModel) {
   for (const fillPath model : {fillPath::glibc, fillPath::microsoft, fillPath::parkMillerDarwin,
-                               fillPath::parkMillerFreeBsd}) {
+                               fillPath::parkMillerFreeBsd, fillPath::musl}) {
     if (model == GetParam().expected) continue;
-    EXPECT_FALSE(fillMatchesRand(fillOf(model))) << fillPathName(model);
+    EXPECT_FALSE(pathMatchesRand(model)) << fillPathName(model);
   }
 }
 
@@ -84,6 +85,13 @@ TEST_P(StandIn, FillsWhatRandWouldAndLeavesRandWhereItWould) {
     EXPECT_TRUE(got.own) << "seed " << seed << ": a fill fell back to calls";
     ASSERT_EQ(got.values, drawAll(fillPath::perCall, seed).values) << "seed " << seed;
   }
+}
+
+// The first fill of a fresh process after srand, with nothing chosen
+// before it: every generator, known or not, gets rand()'s own values and
+// sequence.
+TEST_P(StandIn, FirstFillInAFreshProcessWritesWhatRandWould) {
+  SPANS_EXPECT_FIRST_FILLS_EXACT(useStandIn(GetParam().generator));
 }
 
 INSTANTIATE_TEST_SUITE_P(Generators, StandIn,

@@ -1,9 +1,9 @@
 # Fails when an object file of the vector steps' units defines a global
-# symbol other than its own steps: a function the linker may merge with
+# symbol other than its own table of steps: a function the linker may merge with
 # another unit's copy (an inline or template function), compiled for
 # another instruction set, would then run where the CPU lacks that set.
 # Run as cmake -DNM=<nm> -DOBJECTS=<a;b;...> -P lane_units_symbols.cmake.
-set(allowed "^spans::(glibcLanes|microsoftLanes|parkMillerDarwinLanes|parkMillerFreeBsdLanes|temperatureLanes)(4|8|16)\\(")
+set(allowed "^spans::kLanes(4|8|16)$")
 set(failures "")
 set(steps 0)
 set(listed 0)
@@ -40,7 +40,7 @@ foreach(object IN LISTS OBJECTS)
 endforeach()
 if(failures)
   string(REPLACE ";" "\n" failures "${failures}")
-  message(FATAL_ERROR "global symbols beyond the steps:\n${failures}")
+  message(FATAL_ERROR "global symbols beyond the tables:\n${failures}")
 endif()
 if(listed EQUAL 0)
   # A build without vector steps (no SSE2 or NEON, as with -m32 by default)
@@ -49,6 +49,6 @@ if(listed EQUAL 0)
   return()
 endif()
 if(steps EQUAL 0)
-  message(FATAL_ERROR "no steps found in ${OBJECTS}: the listing is not what this script reads")
+  message(FATAL_ERROR "no tables found in ${OBJECTS}: the listing is not what this script reads")
 endif()
-message(STATUS "${steps} steps and nothing else global in: ${OBJECTS}")
+message(STATUS "${steps} tables and nothing else global in: ${OBJECTS}")

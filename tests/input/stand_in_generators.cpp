@@ -10,53 +10,79 @@ using namespace spans;
 // The Microsoft C runtime: holdrand = holdrand * 214013 + 2531011, and the
 // value is bits 16 to 30; srand sets holdrand.
 template <std::uint32_t multiplier, std::uint32_t increment, int shift>
-int microsoftLike(std::uint32_t& s) {
-  s = s * multiplier + increment;
-  return static_cast<int>((s >> shift) & 0x7FFFu);
+int microsoftLike(std::uint64_t& s) {
+  const std::uint32_t next = static_cast<std::uint32_t>(s) * multiplier + increment;
+  s = next;
+  return static_cast<int>((next >> shift) & 0x7FFFu);
 }
 
-void setState(std::uint32_t& s, unsigned seed) { s = seed; }
+void setState(std::uint64_t& s, unsigned seed) { s = seed; }
 
 // Darwin's do_rand: Schrage's method for 16807 x mod (2^31 - 1), with a
 // state of 0 first taken as 123459876.
 template <std::int64_t multiplier, std::uint32_t zeroState>
-int darwinLike(std::uint32_t& s) {
+int darwinLike(std::uint64_t& s) {
   constexpr std::int64_t m = 2147483647;
   constexpr std::int64_t q = m / multiplier;
   constexpr std::int64_t r = m % multiplier;
   if (s == 0) s = zeroState;
-  const std::int64_t hi = s / q;
-  const std::int64_t lo = s % q;
+  const std::int64_t state = static_cast<std::int64_t>(s);
+  const std::int64_t hi = state / q;
+  const std::int64_t lo = state % q;
   std::int64_t x = multiplier * lo - r * hi;
   if (x < 0) x += m;
-  s = static_cast<std::uint32_t>(x);
+  s = static_cast<std::uint64_t>(x);
   return static_cast<int>(x % (std::int64_t{2147483647} + 1));
 }
 
 // FreeBSD 12's do_rand: x = state mod (2^31 - 2) + 1, the same step, and
 // x - 1 stored and returned.
 template <std::int64_t multiplier>
-int freeBsdLike(std::uint32_t& s) {
+int freeBsdLike(std::uint64_t& s) {
   constexpr std::int64_t m = 2147483647;
   constexpr std::int64_t q = m / multiplier;
   constexpr std::int64_t r = m % multiplier;
-  std::int64_t x = s % 0x7FFFFFFE + 1;
+  std::int64_t x = static_cast<std::int64_t>(s % 0x7FFFFFFE) + 1;
   const std::int64_t hi = x / q;
   const std::int64_t lo = x % q;
   x = multiplier * lo - r * hi;
   if (x < 0) x += m;
   --x;
-  s = static_cast<std::uint32_t>(x);
+  s = static_cast<std::uint64_t>(x);
   return static_cast<int>(x);
 }
+
+// musl's: srand(seed) sets the 64-bit state to seed - 1 in 32-bit unsigned
+// arithmetic, widened; each call multiplies by 6364136223846793005, adds
+// 1, and returns the top 31 bits.
+template <std::uint64_t multiplier, int shift>
+int muslLike(std::uint64_t& s) {
+  s = s * multiplier + 1u;
+  return static_cast<int>((s >> shift) & 0x7FFFFFFFu);
+}
+template <unsigned less>
+void muslSeed(std::uint64_t& s, unsigned seed) {
+  s = static_cast<std::uint32_t>(seed - less);
+}
+
+// No C library's: Marsaglia's xorshift on 32 bits, srand's 0 taken as 1.
+int xorshift(std::uint64_t& s) {
+  std::uint32_t x = static_cast<std::uint32_t>(s);
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  s = x;
+  return static_cast<int>(x >> 1);
+}
+void xorshiftSeed(std::uint64_t& s, unsigned seed) { s = seed == 0 ? 1u : seed; }
 
 #if defined(__GLIBC__)
 // glibc's rand() is random(), and srand() srandom(): the same generator on
 // the same state, which setstate reaches.
-int glibcOwn(std::uint32_t&) { return static_cast<int>(random()); }
-void glibcSeed(std::uint32_t&, unsigned seed) { srandom(seed); }
+int glibcOwn(std::uint64_t&) { return static_cast<int>(random()); }
+void glibcSeed(std::uint64_t&, unsigned seed) { srandom(seed); }
 // The same state, the sum shifted one bit further.
-int glibcOtherShift(std::uint32_t&) { return static_cast<int>(random() >> 1); }
+int glibcOtherShift(std::uint64_t&) { return static_cast<int>(random() >> 1); }
 #endif
 
 const standInCase kCases[] = {
@@ -72,6 +98,9 @@ const standInCase kCases[] = {
     {"ParkMillerFreeBsd",
      {"ParkMillerFreeBsd", setState, freeBsdLike<16807>},
      fillPath::parkMillerFreeBsd},
+    {"Musl",
+     {"Musl", muslSeed<1u>, muslLike<6364136223846793005u, 33>},
+     fillPath::musl},
 #if defined(__GLIBC__)
     {"GlibcOtherShift", {"GlibcOtherShift", glibcSeed, glibcOtherShift}, fillPath::perCall},
 #endif
@@ -95,6 +124,18 @@ const standInCase kCases[] = {
     {"ParkMillerFreeBsdOtherMultiplier",
      {"ParkMillerFreeBsdOtherMultiplier", setState, freeBsdLike<48271>},
      fillPath::perCall},
+    // srand's state not one less, a neighbour of the multiplier, and one bit
+    // less of the state.
+    {"MuslOtherSeed",
+     {"MuslOtherSeed", muslSeed<0u>, muslLike<6364136223846793005u, 33>},
+     fillPath::perCall},
+    {"MuslOtherMultiplier",
+     {"MuslOtherMultiplier", muslSeed<1u>, muslLike<6364136223846793007u, 33>},
+     fillPath::perCall},
+    {"MuslOtherShift",
+     {"MuslOtherShift", muslSeed<1u>, muslLike<6364136223846793005u, 32>},
+     fillPath::perCall},
+    {"Unknown", {"Unknown", xorshiftSeed, xorshift}, fillPath::perCall},
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 namespace {
 
 const standIn* current = nullptr;
-std::uint32_t currentState = 1;
+std::uint64_t currentState = 1;
 
 }  // namespace
 

@@ -10,8 +10,8 @@
 
 struct standIn {
   const char* name;
-  void (*seed)(std::uint32_t& state, unsigned seed);  // what srand(seed) does
-  int (*next)(std::uint32_t& state);                  // what rand() does
+  void (*seed)(std::uint64_t& state, unsigned seed);  // what srand(seed) does
+  int (*next)(std::uint64_t& state);                  // what rand() does
 };
 
 // rand() and srand() run `generator` from now on, from its state after

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "case_name.h"
-#include "input/microsoftRand.h"
-#include "input/parkMillerRand.h"
-#include "input/randLanes.h"
-#include "input/stateSteps.h"
+#include "input/glibc.h"
+#include "input/microsoft.h"
+#include "input/parkMiller.h"
+#include "input/steps.h"
 #include "input/temperatureRange.h"
 
 namespace {
@@ -36,7 +36,7 @@ int freeBsdValue(std::uint32_t x) { return static_cast<int>(x) - 1; }
 
 struct StepCase {
   std::string name;
-  stateStep step;
+  step oneStep;
   Reference reference;
   std::vector<std::uint32_t> starts;  // states the generator can hold after a call
 };
@@ -51,16 +51,17 @@ std::vector<StepCase> stepCases() {
   // x from 1 to 2^31 - 2: both ends, Darwin's stand-in for 0, one at random.
   const std::vector<std::uint32_t> parkMillerStarts = {1u, 2147483646u, 123459876u, random31()};
   std::vector<StepCase> out;
-  const auto add = [&out](const char* model, stateStepList list, Reference reference,
+  const auto add = [&out](const char* model, const stepList& list, Reference reference,
                           const std::vector<std::uint32_t>& starts) {
     for (int i = 0; i < list.count; ++i) {
       out.push_back({std::string(model) + list.steps[i].name, list.steps[i], reference, starts});
     }
   };
   add("Microsoft", microsoftSteps(), {microsoftByHand, microsoftValue}, microsoftStarts);
-  add("ParkMillerDarwin", parkMillerSteps(parkMillerForm::darwin), {parkMillerByHand, darwinValue},
+  add("ParkMillerDarwin", parkMillerSteps<parkMillerVariant::darwin>(),
+      {parkMillerByHand, darwinValue},
       parkMillerStarts);
-  add("ParkMillerFreeBsd", parkMillerSteps(parkMillerForm::freeBsd),
+  add("ParkMillerFreeBsd", parkMillerSteps<parkMillerVariant::freeBsd>(),
       {parkMillerByHand, freeBsdValue}, parkMillerStarts);
   return out;
 }
@@ -77,9 +78,9 @@ std::vector<std::int64_t> lengths() {
 // Failure messages name the step rather than dump its bytes.
 void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
-class StateStep : public testing::TestWithParam<StepCase> {};
+class OneWordStep : public testing::TestWithParam<StepCase> {};
 
-TEST_P(StateStep, FollowsTheGeneratorAndLeavesTheStateAfterTheLastCall) {
+TEST_P(OneWordStep, FollowsTheGeneratorAndLeavesTheStateAfterTheLastCall) {
   const Reference& reference = GetParam().reference;
   for (const std::uint32_t start : GetParam().starts) {
     for (const std::int64_t n : lengths()) {
@@ -89,34 +90,51 @@ TEST_P(StateStep, FollowsTheGeneratorAndLeavesTheStateAfterTheLastCall) {
         s = reference.next(s);
         expected.push_back(temperatureOf(reference.value(s)));
       }
-      std::uint32_t state = start;
+      generatorState state{{start}};
       Values got(static_cast<std::size_t>(n));
-      GetParam().step.advance(state, got.data(), n);
+      GetParam().oneStep.advance(state, got.data(), n);
       ASSERT_EQ(got, expected) << "start " << start << ", n " << n;
-      ASSERT_EQ(state, s) << "start " << start << ", n " << n;
+      ASSERT_EQ(state.words[0], s) << "start " << start << ", n " << n;
     }
   }
 }
 
-TEST_P(StateStep, DoesNothingForNonPositiveCounts) {
+TEST_P(OneWordStep, DoesNothingForNonPositiveCounts) {
   for (const std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, INT64_MIN}) {
-    std::uint32_t state = GetParam().starts.back();
+    generatorState state{{GetParam().starts.back()}};
     Values out(4, -9);
-    GetParam().step.advance(state, out.data(), n);
+    GetParam().oneStep.advance(state, out.data(), n);
     EXPECT_EQ(out, Values(4, -9));
-    EXPECT_EQ(state, GetParam().starts.back());
+    EXPECT_EQ(state.words[0], GetParam().starts.back());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(InThisBuild, StateStep, testing::ValuesIn(stepCases()), byCaseName());
+INSTANTIATE_TEST_SUITE_P(InThisBuild, OneWordStep, testing::ValuesIn(stepCases()), byCaseName());
 
-TEST(StateSteps, EachModelHasEveryWidthOfTheBuildWidestFirstAndThePlainLoopLast) {
-  for (const stateStepList list : {microsoftSteps(), parkMillerSteps(parkMillerForm::darwin),
-                                   parkMillerSteps(parkMillerForm::freeBsd)}) {
-    ASSERT_GE(list.count, 1);
-    EXPECT_EQ(list.steps[list.count - 1].lanes, 1);
-    for (int i = 1; i < list.count; ++i) EXPECT_GT(list.steps[i - 1].lanes, list.steps[i].lanes);
-    EXPECT_EQ(list.steps[0].lanes, randLanesWidest());
+// Every model's list: a step of each width the CPU runs, from the widest,
+// and the plain one last; the widest the CPU has (x86-64 builds have the
+// 8- and 16-lane units whatever their flags, and the CPU decides).
+TEST(Steps, EveryModelHasEachWidthTheCpuRunsWidestFirstAndThePlainStepLast) {
+#if defined(SPANS_LANES16) && defined(SPANS_LANES8)
+  const int widest = __builtin_cpu_supports("avx512f") ? 16
+                     : __builtin_cpu_supports("avx2")  ? 8
+                                                       : 4;
+#elif defined(SPANS_VECTOR_STEPS)
+  const int widest = 4;
+#else
+  const int widest = 1;
+#endif
+  const laneTables& runnable = runnableLaneTables();
+  EXPECT_EQ(runnable.count > 0 ? runnable.tables[0]->lanes : 1, widest);
+  std::vector<int> expected;
+  for (int lanes = widest; lanes >= 4; lanes /= 2) expected.push_back(lanes);
+  expected.push_back(1);
+  for (const stepList* list : {&glibcSteps(), &microsoftSteps(),
+                               &parkMillerSteps<parkMillerVariant::darwin>(),
+                               &parkMillerSteps<parkMillerVariant::freeBsd>()}) {
+    std::vector<int> lanes;
+    for (int i = 0; i < list->count; ++i) lanes.push_back(list->steps[i].lanes);
+    EXPECT_EQ(lanes, expected) << list->steps[0].name;
   }
 }
 

@@ -2,29 +2,43 @@
 
 #include <cstdint>
 
-#include "input/laneSequence.h"
-#include "input/parkMillerRand.h"
+#include "input/lanes.h"
+#include "input/steps.h"
 
-// Park and Miller's generator, in both forms, as a model of laneSequence.h,
-// for the units of each width. Internal to the input layer.
+// Park and Miller's minimal standard generator, x <- 16807 x (mod 2^31 - 1),
+// as two C libraries' rand() run it. In both, srand(x) sets the state to x.
+//   Darwin (macOS) and FreeBSD before 11: the state is x itself, and each
+//   call returns the new x; a state of 0, which only srand can set, is
+//   taken as 123459876 first.
+//   FreeBSD 11 and 12: the state is x - 1, and each call takes
+//   x = state mod (2^31 - 2) + 1, advances it, and stores and returns x - 1.
+// Here both are run on x, from 1 to 2^31 - 2, which the step keeps in that
+// range; a call returns x less the variant's shift.
 
-#if defined(SPANS_RAND_VECTOR_STEPS)
-
+#if defined(SPANS_VECTOR_STEPS)
 #if defined(__SSE2__)
 #include <immintrin.h>
-#if defined(__AVX512F__) && defined(__GNUC__) && !defined(__clang__)
-// g++ 12's _mm512_mul_epu32 starts from an undefined register of its own,
-// and then warns that it may be used uninitialised; its lanes are all
-// written. The warning comes after inlining, so the setting holds to the
-// end of the file.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 #elif defined(__ARM_NEON)
 #include <arm_neon.h>
 #endif
+#endif
 
 namespace spans {
+
+inline constexpr std::uint32_t kParkMillerModulus = 2147483647u;   // 2^31 - 1, a prime
+inline constexpr std::uint32_t kParkMillerMultiplier = 16807u;     // 7^5
+inline constexpr std::uint32_t kParkMillerZeroState = 123459876u;  // Darwin's stand-in for 0
+
+// The two variants: what a call's value lies below x by.
+enum class parkMillerVariant : int {
+  darwin = 0,  // the value is x
+  freeBsd = 1  // the value is x - 1
+};
+
 namespace {
+
+#if defined(SPANS_VECTOR_STEPS)
+SPANS_LANES_BEGIN
 
 // The two halves of each lane's 64-bit product x * a, the even lanes' and
 // the odd lanes'. The vector units multiply 32-bit lanes into 64 bits only
@@ -79,30 +93,34 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u64 foldMersenne(typename laneType
   return (p & kParkMillerModulus) + (p >> 31);
 }
 
-template <parkMillerForm form>
-struct parkMillerModel {
-  struct jump {
-    std::uint32_t multiplier;  // 16807^k mod (2^31 - 1)
-  };
+SPANS_LANES_END
+#endif
 
-  SPANS_LANES_INLINE static std::uint32_t next(std::uint32_t x) {
+// The generator's arithmetic on x, once: for its plain step, its recovery
+// and its lane step (a one-word model, lanes.h).
+template <parkMillerVariant variant>
+struct parkMillerModel {
+  static constexpr std::uint32_t kShift = static_cast<std::uint32_t>(variant);
+
+  static constexpr std::uint32_t next(std::uint32_t x) {
     return static_cast<std::uint32_t>(std::uint64_t{x} * kParkMillerMultiplier %
                                       kParkMillerModulus);
   }
-  SPANS_LANES_INLINE static std::uint32_t output(std::uint32_t x) {
-    return x - static_cast<std::uint32_t>(form);
-  }
+  static constexpr std::uint32_t output(std::uint32_t x) { return x - kShift; }
 
-  static constexpr jump jumpBy(int steps) {
+  struct jump {
+    std::uint32_t multiplier;  // 16807^k mod (2^31 - 1)
+  };
+  static constexpr jump jumpBy(int calls) {
     std::uint32_t m = 1;
-    for (int k = 0; k < steps; ++k) m = parkMillerNext(m);
+    for (int k = 0; k < calls; ++k) m = next(m);
     return {m};
   }
 
-  template <int lanes>
-  SPANS_LANES_INLINE static typename laneTypes<lanes>::u32 leap(typename laneTypes<lanes>::u32 x,
-                                                                const jump& j) {
-    using u32 = typename laneTypes<lanes>::u32;
+#if defined(SPANS_VECTOR_STEPS)
+  SPANS_LANES_BEGIN
+  template <int lanes, typename u32 = typename laneTypes<lanes>::u32>
+  SPANS_LANES_INLINE static u32 leap(u32 x, const jump& j) {
     const u32 a = x - x + j.multiplier;
     const wideProducts<lanes> p = multiplyWide<lanes>(x, a);
     // The folded halves interleaved back into 32-bit lanes, the odd ones
@@ -110,15 +128,32 @@ struct parkMillerModel {
     const u32 folded = (u32)(foldMersenne<lanes>(p.even) | (foldMersenne<lanes>(p.odd) << 32));
     return folded >= kParkMillerModulus ? folded - kParkMillerModulus : folded;
   }
-
-  template <int lanes>
-  SPANS_LANES_INLINE static typename laneTypes<lanes>::u32 outputs(
-      typename laneTypes<lanes>::u32 x) {
-    return x - static_cast<std::uint32_t>(form);
+  template <int lanes, typename u32 = typename laneTypes<lanes>::u32>
+  SPANS_LANES_INLINE static u32 outputs(u32 x) {
+    return x - kShift;
   }
+  SPANS_LANES_END
+#endif
 };
 
 }  // namespace
-}  // namespace spans
 
-#endif
+// The steps of this build for one variant (steps.h), on x in words[0];
+// precondition: 1 <= x <= 2^31 - 2. Each of these three is made for both.
+template <parkMillerVariant variant>
+const stepList& parkMillerSteps();
+
+// temperatureOf(rand()) for n calls to arr[0 .. n), x read from the first
+// value and handed back through srand; true when it did so, false (the
+// rest by calls) where rand() is not this generator. Nothing is done for
+// n <= 0. Cost: linear, a fraction of a rand() call per element.
+template <parkMillerVariant variant>
+bool fillParkMiller(std::int32_t* arr, std::int32_t n);
+
+// Whether calls that returned values[0 .. count) follow the variant's
+// generator, and then in `seed` the srand argument that continues after
+// them (the first fill's way, fillRandom.h). Cost: count steps.
+template <parkMillerVariant variant>
+bool resumeParkMiller(const int* values, int count, unsigned& seed);
+
+}  // namespace spans

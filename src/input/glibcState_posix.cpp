@@ -1,0 +1,49 @@
+#include <cstdlib>
+
+#include "input/glibc.h"
+
+namespace spans {
+
+namespace {
+
+constexpr int kTypes = 5;  // the position word is kTypes * rear + type
+
+// Where rand() points while a fill works on the real state. Its words
+// never matter; its position word is reset before each use, since setstate
+// writes the parked position there when switching back.
+glibcStateBuffer parking;
+
+// The state word holding r[k-31 + j], j = 0 .. 30, for a given rear.
+int wordOf(int rear, int j) { return 1 + (rear + kGlibcShortLag + j) % kGlibcLag; }
+
+}  // namespace
+
+char* swapGlibcState(char* buffer) { return setstate(buffer); }
+
+bool borrowGlibcState(glibcLoan& loan, generatorState& state) {
+  parking = glibcStateBuffer{};
+  char* const previous = setstate(parking.buffer());
+  if (previous == nullptr) return false;
+  loan.words = reinterpret_cast<std::int32_t*>(previous);
+  const std::int32_t position = loan.words[0];
+  if (position < 0 || position % kTypes != kGlibcType || position / kTypes >= kGlibcLag) {
+    setstate(previous);
+    return false;
+  }
+  loan.rear = position / kTypes;
+  for (int j = 0; j < kGlibcLag; ++j) {
+    state.words[j] = static_cast<std::uint32_t>(loan.words[wordOf(loan.rear, j)]);
+  }
+  return true;
+}
+
+void returnGlibcState(const glibcLoan& loan, const generatorState& state, std::int64_t calls) {
+  const int rear = static_cast<int>((loan.rear + calls % kGlibcLag) % kGlibcLag);
+  for (int j = 0; j < kGlibcLag; ++j) {
+    loan.words[wordOf(rear, j)] = static_cast<std::int32_t>(state.words[j]);
+  }
+  loan.words[0] = kTypes * rear + kGlibcType;
+  setstate(reinterpret_cast<char*>(loan.words));
+}
+
+}  // namespace spans

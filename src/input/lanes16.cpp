@@ -1,0 +1,17 @@
+// The 16-lane unit, compiled with -mavx512f (src/CMakeLists.txt).
+#if defined(SPANS_LANES16) && defined(__GNUC__) && !defined(__clang__)
+// g++ 12's _mm512_mul_epu32 (parkMiller.h) starts from an undefined
+// register of its own, and then warns that it may be used uninitialised;
+// its lanes are all written. The warning comes after inlining, so the
+// setting holds to the end of the unit.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include "input/laneUnit.h"
+
+#if defined(SPANS_LANES16)
+#if !defined(__AVX512F__)
+#error "lanes16.cpp is compiled for AVX-512F"
+#endif
+SPANS_LANE_UNIT(16)
+#endif

@@ -1,0 +1,9 @@
+// The 8-lane unit, compiled with -mavx2 (src/CMakeLists.txt).
+#include "input/laneUnit.h"
+
+#if defined(SPANS_LANES8)
+#if !defined(__AVX2__)
+#error "lanes8.cpp is compiled for AVX2"
+#endif
+SPANS_LANE_UNIT(8)
+#endif

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+
+namespace spans {
+
+// A step continues a generator's sequence n calls from its state, writing
+// temperatureOf() of each call's value to out[0 .. n) and leaving the state
+// as those n calls would. Nothing is done for n <= 0. Precondition: out
+// holds n elements, and the state is one the generator can hold (its
+// model's header says which). Internal to the input layer.
+
+// A generator's state as its steps hold it: glibc's last 31 values, oldest
+// first, or a one-word generator's word in words[0].
+inline constexpr int kStateWords = 31;
+struct generatorState {
+  std::uint32_t words[kStateWords];
+};
+
+using advanceFunction = void (*)(generatorState& state, std::int32_t* out, std::int64_t n);
+
+struct step {
+  const char* name;  // "Lanes16", "Lanes8", "Lanes4" or "Plain"
+  int lanes;         // values one register makes at once; 1 for the plain step
+  int warmUp;        // values made one at a time before the first vector step
+  int round;         // values one turn of the step's loop makes
+  advanceFunction advance;
+};
+
+// A model's steps that this CPU runs: one per lane table, widest first, the
+// plain step last, each to be checked and timed alone; its fill takes the
+// first.
+struct stepList {
+  step steps[4];
+  int count;
+};
+
+// One table per lane unit (lanes4.cpp, lanes8.cpp, lanes16.cpp, made by
+// laneUnit.h): its width, each model's step of that width, and its
+// reduction (temperatureOf(x[i]) for x[i] < 2^31, i < count: what the
+// exhaustive test checks). 16 lanes with AVX-512F, 8 with AVX2, 4 with SSE2
+// (any x86-64) or NEON (any AArch64); the 8- and 16-lane ones stop the
+// process with an illegal instruction on a CPU without their set, so take
+// them from runnableLaneTables().
+using reduceFunction = void (*)(const std::uint32_t* x, std::int32_t* out, std::int64_t count);
+struct laneTable {
+  int lanes;
+  step glibc;
+  step microsoft;
+  step parkMillerDarwin;
+  step parkMillerFreeBsd;
+  reduceFunction reduce;
+};
+extern const laneTable kLanes4;
+extern const laneTable kLanes8;
+extern const laneTable kLanes16;
+
+// The build's tables that this CPU (and the system, which must save the
+// wider registers) runs, widest first: the one place the CPU is asked.
+// Cost: constant after the first call.
+struct laneTables {
+  const laneTable* tables[3];
+  int count;
+};
+const laneTables& runnableLaneTables();
+
+// A model's stepList: its step (`model`) of each runnable table, then `plain`.
+stepList stepsOf(step laneTable::*model, const step& plain);
+
+}  // namespace spans

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "input/glibc.h"
+#include "input/steps.h"
+#include "input/temperatureRange.h"
+
+// Failure messages name the step rather than dump its bytes (found by
+// argument-dependent lookup, so in the step's namespace).
+namespace spans {
+void PrintTo(const step& s, std::ostream* out) { *out << s.name; }
+}  // namespace spans
+
+namespace {
+
+using namespace spans;
+
+using Values = std::vector<std::int32_t>;
+
+// The values n steps of the plain recurrence give from `start`, reduced as
+// rand() % 120 + 1 would, and the 31 raw values after them.
+struct Continuation {
+  Values values;
+  std::vector<std::uint32_t> last;
+};
+
+Continuation byRecurrence(const generatorState& start, std::int64_t n) {
+  std::vector<std::uint32_t> r(start.words, start.words + kGlibcLag);
+  Continuation c;
+  for (std::int64_t k = 0; k < n; ++k) {
+    r.push_back(r[r.size() - kGlibcLag] + r[r.size() - kGlibcShortLag]);
+    c.values.push_back(static_cast<std::int32_t>((r.back() >> 1) % kTemperatureValues) +
+                       kLowestTemperature);
+  }
+  c.last.assign(r.end() - kGlibcLag, r.end());
+  return c;
+}
+
+// Each step's boundaries: the end of its warm-up and of its first vector
+// step, each one short, exact and one over; the 31 values of the history;
+// every length up to 256, past two rounds of the widest step's registers
+// with every number of steps and lanes left over; and long lengths ending
+// at every lane of a step.
+std::vector<std::int64_t> lengthsFor(const step& s) {
+  std::vector<std::int64_t> out;
+  for (std::int64_t n = 1; n <= 256; ++n) out.push_back(n);
+  for (const std::int64_t edge :
+       {std::int64_t{kGlibcLag}, std::int64_t{s.warmUp}, std::int64_t{s.warmUp} + s.lanes,
+        std::int64_t{s.warmUp} + 2 * s.lanes, std::int64_t{s.warmUp} + s.round}) {
+    for (const std::int64_t n : {edge - 1, edge, edge + 1}) {
+      if (n > 0) out.push_back(n);
+    }
+  }
+  for (int lane = 0; lane < s.lanes; ++lane) out.push_back(s.warmUp + 1000 * s.lanes + lane);
+  return out;
+}
+
+std::string nameOf(const testing::TestParamInfo<step>& info) { return info.param.name; }
+
+class GlibcStep : public testing::TestWithParam<step> {};
+
+// Against the recurrence itself, from states srand never makes (all bits
+// set, all zero, random).
+TEST_P(GlibcStep, FollowsTheRecurrenceFromAnyState) {
+  std::mt19937 generator(11);
+  generatorState starts[3];
+  for (std::uint32_t& r : starts[0].words) r = 0xFFFFFFFFu;
+  for (std::uint32_t& r : starts[1].words) r = 0;
+  for (std::uint32_t& r : starts[2].words) r = static_cast<std::uint32_t>(generator());
+  for (const generatorState& start : starts) {
+    for (const std::int64_t n : lengthsFor(GetParam())) {
+      const Continuation expected = byRecurrence(start, n);
+      generatorState history = start;
+      Values got(static_cast<std::size_t>(n));
+      GetParam().advance(history, got.data(), n);
+      ASSERT_EQ(got, expected.values) << "n " << n;
+      ASSERT_TRUE(std::equal(history.words, history.words + kGlibcLag, expected.last.begin()))
+          << "n " << n;
+    }
+  }
+}
+
+// Against rand() itself: the generator's state borrowed as the fill borrows
+// it, continued by the step in fills of every boundary length one after
+// another, with a rand() call between them, after srand with seeds at the
+// edges of its argument.
+TEST_P(GlibcStep, WritesWhatRandWouldAndLeavesRandWhereItWould) {
+#if !defined(__GLIBC__)
+  GTEST_SKIP() << "the generator's state is only read on glibc";
+#endif
+  for (const unsigned seed : {1u, 2147483648u, 4294967295u, 20261221u}) {
+    std::srand(seed);
+    Values expected;
+    for (const std::int64_t n : lengthsFor(GetParam())) {
+      for (std::int64_t i = 0; i < n; ++i) expected.push_back(temperatureOf(std::rand()));
+      expected.push_back(std::rand());
+    }
+    std::srand(seed);
+    Values got;
+    for (const std::int64_t n : lengthsFor(GetParam())) {
+      glibcLoan loan{};
+      generatorState history{};
+      ASSERT_TRUE(borrowGlibcState(loan, history));
+      const std::size_t at = got.size();
+      got.resize(at + static_cast<std::size_t>(n));
+      GetParam().advance(history, got.data() + at, n);
+      returnGlibcState(loan, history, n);
+      got.push_back(std::rand());
+    }
+    ASSERT_EQ(got, expected) << "seed " << seed;
+  }
+}
+
+TEST_P(GlibcStep, DoesNothingForNonPositiveCounts) {
+  generatorState start{};
+  for (int j = 0; j < kGlibcLag; ++j) start.words[j] = static_cast<std::uint32_t>(j) * 77u;
+  for (const std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, INT64_MIN}) {
+    generatorState history = start;
+    Values out(4, -9);
+    GetParam().advance(history, out.data(), n);
+    EXPECT_EQ(out, Values(4, -9));
+    EXPECT_TRUE(std::equal(history.words, history.words + kGlibcLag, start.words));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(InThisBuild, GlibcStep,
+                         testing::ValuesIn(glibcSteps().steps,
+                                           glibcSteps().steps + glibcSteps().count),
+                         nameOf);
+
+// The fill's step is the widest this CPU runs.
+TEST(GlibcSteps, TheFillsStepFollowsTheRecurrence) {
+  generatorState start{};
+  for (int j = 0; j < kGlibcLag; ++j) {
+    start.words[j] = 0x9E3779B9u * static_cast<std::uint32_t>(j + 3);
+  }
+  const std::int64_t n = 12345;
+  const Continuation expected = byRecurrence(start, n);
+  generatorState history = start;
+  Values got(static_cast<std::size_t>(n));
+  glibcSteps().steps[0].advance(history, got.data(), n);
+  EXPECT_EQ(got, expected.values);
+  EXPECT_TRUE(std::equal(history.words, history.words + kGlibcLag, expected.last.begin()));
+}
+
+}  // namespace
