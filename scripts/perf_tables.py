@@ -174,13 +174,27 @@ def self_check_clocks(suite, _runs):
 # --- runs.json -----------------------------------------------------------
 
 def fill_models(_suite, runs):
+    """Each model's fill before and now, the median of the rounds' medians,
+    now ÷ before at 2^24, and the stand-in called per element for scale."""
+    data = runs["fill_models"]
+    medians = {build: {r["row"]: median_of(r["rounds"]) for r in rows}
+               for build, rows in data["rounds"].items()}
+    before, now = medians["before"], medians["now"]
+
+    def cell(figures, name):
+        return figures.get(name, "–")
+
     rows = []
-    for row in runs["fill_models"]["rows"]:
-        rows.append([row["generator"], ", ".join(row["native_2^20"]), ", ".join(row["native_2^24"]),
-                     row.get("portable_2^20", ""), row.get("portable_2^24", ""),
-                     row.get("calls_2^24", "")])
-    return table(["Generator behind `rand()`", "native, 2^20", "native, 2^24", "portable, 2^20",
-                  "portable, 2^24", "calls, 2^24"], rows, "lrrrrr")
+    for row in data["rows"] + [{"generator": "`memset` of the same bytes", "model": None}]:
+        fill = (lambda n: f"BM_FillStandIn/{row['model']}/{n}") if row["model"] else \
+            (lambda n: f"BM_Memset/{n}")
+        big = fill(16777216)
+        rows.append([row["generator"], cell(before, fill(1048576)), cell(now, fill(1048576)),
+                     cell(before, big), cell(now, big),
+                     ratio(now[big], before[big], 3) if big in before else "–",
+                     cell(now, f"BM_StandInLoop/{row['model']}/16777216") if row["model"] else ""])
+    return table(["Generator behind `rand()`", "before, 2^20", "now, 2^20", "before, 2^24",
+                  "now, 2^24", "now ÷ before, 2^24", "calls, 2^24"], rows, "lrrrrrr")
 
 
 def wine_fill_timing(_suite, runs):
@@ -258,7 +272,8 @@ def store_limit(_suite, runs):
     limit at that size: the inputs are the medians of their own tables."""
     rows = []
     for label, section in (("Linux, first comparison", "fullsize_first"),
-                           ("Linux, finished tree", "fullsize_finished")):
+                           ("Linux, finished tree", "fullsize_finished"),
+                           ("Linux, input by generator", "fullsize_by_generator")):
         data = runs[section]
         limit = data["store_limit"]
         before = median_of([r["before"]["phases"][0] for r in data["runs"]])
@@ -339,6 +354,7 @@ TABLES = {
     "fullsize_first": fullsize("fullsize_first"),
     "outside_breakdown": outside_breakdown,
     "fullsize_finished": fullsize("fullsize_finished"),
+    "fullsize_by_generator": fullsize("fullsize_by_generator"),
     "store_limit": store_limit,
     "full_size_fill_test": full_size_fill_test,
     "compilers": compilers,

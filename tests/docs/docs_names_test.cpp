@@ -5,8 +5,8 @@
 // other identifier in backticks (in the sources' code, comments left out,
 // so that a name that lives on only in prose is caught). The README and
 // docs/*.md are read whole; in the sources, the comments are read for the
-// files, options, presets and labels they name, and outside src/ for the
-// functions and variables too.
+// files, options, presets and labels they name, and for the functions and
+// variables too.
 
 #include <gtest/gtest.h>
 
@@ -317,14 +317,8 @@ void checkCommentIdentifiers(const std::string& comment, std::vector<std::string
   }
 }
 
-// Where comments are held to the identifiers they name too. src/ is not
-// yet: a comment there names a constant its code no longer has.
-bool identifiersChecked(const std::string& file) {
-  return file.rfind("src/", 0) != 0;
-}
-
 // The files, options, presets and labels a source file's comments name,
-// and, where identifiersChecked, its functions and variables.
+// and its functions and variables.
 std::vector<std::string> commentFaults(const sourceFile& file) {
   std::vector<std::string> faults;
   const std::string fromDir =
@@ -339,7 +333,7 @@ std::vector<std::string> commentFaults(const sourceFile& file) {
         found.push_back("no file " + name);
     checkOptions(comment, found);
     checkCommand(comment, found);
-    if (identifiersChecked(file.name)) checkCommentIdentifiers(comment, found);
+    checkCommentIdentifiers(comment, found);
     for (const std::string& f : found)
       faults.push_back(file.name + ":" + std::to_string(i + 1) + ": " + f + "   (" + comment + ")");
   }
@@ -415,14 +409,14 @@ const NameCase kNameCases[] = {
     {"StaleTarget", "`store-limits`", false, false},
     {"BuildPath", "`build/bench/spans_bench`", false, true},
     {"StaleBuildPath", "`build/bench/span_bench`", false, false},
-    {"Glob", "`pageBytes_*` and `laneSteps*.cpp`", false, true},
+    {"Glob", "`pageBytes_*` and `lanes*.cpp`", false, true},
     {"StaleGlob", "`pageSize_*`", false, false},
     {"TestName", "the test `input.fill_full_size`", false, true},
     {"StaleTestName", "the test `input.fill_whole`", false, false},
     {"SystemPath", "`/proc/meminfo` and `/dev/full`", false, true},
     {"CommentFile", "// exitStatus.cpp gives each its status", true, true},
     {"CommentIncludeRootPath", "// from messages/exitStatuses.h", true, true},
-    {"CommentFileBesideIt", "// the body of laneStepsOfWidth.h", true, true},
+    {"CommentFileBesideIt", "// the body of laneUnit.h", true, true},
     {"CommentStaleFile", "// exitStatuses.cpp gives each its status", true, false},
     {"CommentStalePath", "// see tests/helpers/scratch_stream.h", true, false},
     {"CommentSystemHeader", "// ::timespec from <time.h>", true, true},
