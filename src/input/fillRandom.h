@@ -7,16 +7,20 @@
 // after those n calls: a generator seeded alike reproduces the array, and
 // split fills continue one sequence. Nothing is done for n <= 0.
 // Precondition: arr holds n elements. Exact from the first call after srand
-// on any generator: the first fill of at least kChoiceValues elements takes
-// its first values from rand(), tells from them which model's generator it
-// is, and puts the generator back where those calls left it after the
-// check that confirms it (by srand, or on a private copy of glibc's state);
-// where no model it can put back predicts them (an unknown generator, or
-// musl's), it never calls srand and fills by calls. Later fills take the
-// chosen path. A model's path works on the generator's state without the C
-// library's lock: another thread that calls rand(), srand() or setstate()
-// during a fill is a data race. Cost: linear; by a model, a fraction of one
-// rand() call per element (docs/performance.md), by calls one call each.
+// on every C library's generator and on one it does not know: the first fill
+// of at least kChoiceValues elements takes its first values from rand(),
+// tells from them which model's generator it is, and puts the generator back
+// where those calls left it after the check that confirms it (by srand, or
+// on a private copy of glibc's state); where no model it can put back
+// predicts them (an unknown generator, or musl's), it never calls srand and
+// fills by calls. Later fills take the chosen path. The one generator it
+// cannot keep exact is one whose values follow a model's but whose srand
+// does not (no C library's): the check refuses it, and the model's srand has
+// put it elsewhere by then. A model's path works on the generator's state
+// without the C library's lock: another thread that calls rand(), srand() or
+// setstate() during a fill is a data race. Cost: linear; by a model, a
+// fraction of one rand() call per element (docs/performance.md), by calls
+// one call each.
 void fillRandom(std::int32_t* arr, std::int32_t n);
 
 namespace spans {
@@ -48,7 +52,8 @@ void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n);
 
 // Whether rand() is the generator of `path`: fillMatchesRand of a model's
 // fill; for musl's, its values after the same seeds against its model;
-// always true for perCall. Seeds rand() as fillMatchesRand says.
+// always true for perCall. Seeds rand() as fillMatchesRand says, but for
+// musl's, which seeds the live rand() whatever the C library.
 bool pathMatchesRand(fillPath path);
 
 // The first path in the order above whose check (pathMatchesRand) matches

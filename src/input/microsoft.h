@@ -74,7 +74,7 @@ const stepList& microsoftSteps();
 // the first values (as many as fix it: three, nearly always; at most 8)
 // and handed back through srand; true when it did so. Where rand() is not
 // this generator: false, the values still rand()'s (the rest by calls),
-// up to 8 more than n taken from rand(). Nothing is done for n <= 0.
+// up to 7 more than n taken from rand(). Nothing is done for n <= 0.
 // Cost: linear, a fraction of a rand() call per element; a 2^16 search.
 bool fillMicrosoft(std::int32_t* arr, std::int32_t n);
 

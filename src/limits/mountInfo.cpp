@@ -128,10 +128,16 @@ class reachedMounts {
 
   bool entered(std::size_t index, std::size_t from) const {
     const mount& m = mounts_[index];
+    // The walk starts in the process's root, the mount at "/" hung from
+    // outside, and crosses into mounts only at the components it looks up:
+    // a mount on that root at "/" is never entered (until a chroot).
+    const bool onRoot = m.parent && !mounts_[*m.parent].parent && mounts_[*m.parent].point == 0;
+    if (onRoot && m.point == 0) return false;
     if (hung_.at(m.point, m) != index) return false;
     std::size_t node = m.point;
     while (tree_.depth(node) > tree_.depth(from)) {
       node = tree_.up(node);
+      if (node == 0 && onRoot) break;
       if (hung_.at(node, m)) return false;
     }
     return node == from;

@@ -67,7 +67,9 @@ struct cgroupView {
 // by their parent ids, whatever their order: the kernel lists a moved mount
 // where it was, and reuses ids. A mount whose parent is not listed (or is
 // itself) hangs from one outside the process's root, taken as mounted at
-// "/". Walking a path from "/", the kernel crosses, at each point, into the
+// "/", and the last listed such mount at "/" is the process's root. Walking
+// a path from that root, the kernel crosses, at each point it looks up (not
+// at "/" itself, so a mount stacked on the root is never entered), into the
 // mount there whose parent is the mount it is in, and on into one mounted
 // on that at the same point (the last listed, should two share a parent and
 // a point, which kernels no longer make). So a mount shows its files at its

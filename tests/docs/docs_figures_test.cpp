@@ -188,7 +188,9 @@ const SmallFact kSmallFacts[] = {
      "README.md"},
     {"Margin", "([0-9]+) MiB margin", {spans::kRunMarginBytes >> 20}, "README.md"},
     {"Chunks", "([0-9]+) MiB chunks", {spans::kCommitChunkBytes >> 20}, "docs/performance.md"},
-    {"Workers", "per core[,;]? \\(?at most ([0-9]+)", {spans::kMaxCommitWorkers},
+    {"Workers",
+     "per core[,;]? \\(?at most ([0-9]+)",
+     {spans::kMaxCommitWorkers},
      "docs/performance.md"},
 };
 

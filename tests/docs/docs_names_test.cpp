@@ -65,7 +65,8 @@ std::string withoutExe(const std::string& name) {
 // A path in a build directory: build*/ then folders that mirror the source
 // tree, ending in a folder or a target ("build/bench/spans_bench").
 bool buildPathExists(const std::string& path) {
-  std::string rest = path.substr(path.find('/') == std::string::npos ? path.size() : path.find('/') + 1);
+  std::string rest =
+      path.substr(path.find('/') == std::string::npos ? path.size() : path.find('/') + 1);
   if (!rest.empty() && rest.back() == '/') rest.pop_back();
   if (rest.empty()) return true;
   const std::size_t slash = rest.rfind('/');
@@ -94,8 +95,7 @@ bool pathExists(std::string path, const std::string& fromDir) {
   for (const std::string& base : {fromDir, std::string(""), std::string("src"),
                                   std::string("tests"), std::string("tests/support")}) {
     const std::string candidate = base.empty() ? path : base + "/" + path;
-    const std::string normal =
-        std::filesystem::path(candidate).lexically_normal().generic_string();
+    const std::string normal = std::filesystem::path(candidate).lexically_normal().generic_string();
     if (glob ? anyFileMatches(normal, true)
              : tree().files.count(normal) > 0 || tree().directories.count(normal) > 0)
       return true;
@@ -113,8 +113,8 @@ std::vector<std::string> fileNamesIn(const std::string& text) {
       "(^|[^A-Za-z0-9_./<$-])((?:\\.?[A-Za-z0-9_*+-]+/)+(?:[A-Za-z0-9_*.+-]*[A-Za-z0-9_*])?/?|"
       "[A-Za-z0-9_*+-]+\\.(?:h|cpp|cmake|json|md|py|sh|txt|png|dict))(?![A-Za-z0-9_(])");
   std::vector<std::string> names;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), name);
-       it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator();
+       ++it) {
     std::string found = (*it)[2].str();
     while (!found.empty() && found.back() == '.') found.pop_back();
     const std::string first = found.substr(0, found.find('/'));
@@ -157,17 +157,20 @@ void checkCommand(const std::string& text, std::vector<std::string>& faults) {
   std::smatch m;
   for (auto it = std::sregex_iterator(text.begin(), text.end(), buildPreset);
        it != std::sregex_iterator(); ++it)
-    if (!isPreset("buildPresets", (*it)[1].str())) faults.push_back("no build preset " + (*it)[1].str());
+    if (!isPreset("buildPresets", (*it)[1].str()))
+      faults.push_back("no build preset " + (*it)[1].str());
   for (auto it = std::sregex_iterator(text.begin(), text.end(), configurePreset);
        it != std::sregex_iterator(); ++it)
     if (!isPreset("configurePresets", (*it)[1].str()))
       faults.push_back("no configure preset " + (*it)[1].str());
   for (auto it = std::sregex_iterator(text.begin(), text.end(), testPreset);
        it != std::sregex_iterator(); ++it)
-    if (!isPreset("testPresets", (*it)[1].str())) faults.push_back("no test preset " + (*it)[1].str());
+    if (!isPreset("testPresets", (*it)[1].str()))
+      faults.push_back("no test preset " + (*it)[1].str());
   for (auto it = std::sregex_iterator(text.begin(), text.end(), label);
        it != std::sregex_iterator(); ++it)
-    if (tree().labels.count((*it)[1].str()) == 0) faults.push_back("no test label " + (*it)[1].str());
+    if (tree().labels.count((*it)[1].str()) == 0)
+      faults.push_back("no test label " + (*it)[1].str());
   if (std::regex_search(text, m, target)) {
     std::string names = m[1].str();
     static const std::regex word("[A-Za-z0-9_.-]+");
@@ -245,9 +248,8 @@ void checkSpan(const std::string& span, const std::string& before, const std::st
 // label and option tables.
 std::vector<std::string> documentFaults(const document& doc) {
   std::vector<std::string> faults;
-  const std::string fromDir = doc.name.find('/') == std::string::npos
-                                  ? ""
-                                  : doc.name.substr(0, doc.name.rfind('/'));
+  const std::string fromDir =
+      doc.name.find('/') == std::string::npos ? "" : doc.name.substr(0, doc.name.rfind('/'));
   static const std::regex link("\\]\\(([^)#\\s]*)(?:#[^)]*)?\\)");
   bool fenced = false;
   std::string tableKind;
@@ -271,7 +273,9 @@ std::vector<std::string> documentFaults(const document& doc) {
         const std::string target = (*it)[1].str();
         if (target.empty() || target.find("://") != std::string::npos) continue;
         if (!pathExists(target, fromDir) &&
-            !pathExists(std::filesystem::path(fromDir + "/" + target).lexically_normal().generic_string(), ""))
+            !pathExists(
+                std::filesystem::path(fromDir + "/" + target).lexically_normal().generic_string(),
+                ""))
           found.push_back("no file " + target);
       }
       for (std::size_t open = line.find('`'); open != std::string::npos;) {
@@ -364,7 +368,7 @@ TEST(DocsNames, CommentsNameFilesThatExist) {
 struct NameCase {
   const char* name;
   const char* line;
-  bool comment;   // read as a comment in tests/driver/, else as README text
+  bool comment;  // read as a comment in tests/driver/, else as README text
   bool accepted;
 };
 

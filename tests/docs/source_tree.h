@@ -55,15 +55,14 @@ inline bool globMatches(const std::string& pattern, const std::string& text) {
 
 inline bool hashCommented(const std::string& name) {
   const std::string base = name.substr(name.rfind('/') + 1);
-  return base == "CMakeLists.txt" || name == ".ci/run" ||
-         [&] {
-           for (const char* ext : {".cmake", ".py", ".sh"}) {
-             const std::string e(ext);
-             if (base.size() > e.size() && base.compare(base.size() - e.size(), e.size(), e) == 0)
-               return true;
-           }
-           return false;
-         }();
+  return base == "CMakeLists.txt" || name == ".ci/run" || [&] {
+    for (const char* ext : {".cmake", ".py", ".sh"}) {
+      const std::string e(ext);
+      if (base.size() > e.size() && base.compare(base.size() - e.size(), e.size(), e) == 0)
+        return true;
+    }
+    return false;
+  }();
 }
 
 inline bool cxxSource(const std::string& name) {
@@ -167,22 +166,23 @@ inline std::string withoutStrings(const std::string& line) {
 
 struct sourceTree {
   std::filesystem::path root;
-  std::set<std::string> files;        // relative, '/'
-  std::set<std::string> directories;  // relative, '/', no trailing '/'
-  std::vector<sourceFile> sources;    // what the names test reads comments in
-  std::string code;                   // every source's code, comments left out, and the presets
+  std::set<std::string> files;          // relative, '/'
+  std::set<std::string> directories;    // relative, '/', no trailing '/'
+  std::vector<sourceFile> sources;      // what the names test reads comments in
+  std::string code;                     // every source's code, comments left out, and the presets
   std::set<std::string> systemHeaders;  // what the code includes in <angle brackets>
   std::set<std::string> generated;      // files the build writes (file(GENERATE OUTPUT ...))
   std::set<std::string> targets;
   std::set<std::string> labels;
   std::set<std::string> testNames;
-  std::set<std::string> testPrefixes;  // "input" of input.fill_full_size
+  std::set<std::string> testPrefixes;                    // "input" of input.fill_full_size
   std::map<std::string, std::set<std::string>> presets;  // kind -> visible names
 };
 
 inline bool underBuildOutput(const std::string& relative) {
   const std::string top = relative.substr(0, relative.find('/'));
-  return top.rfind("build", 0) == 0 || top == ".git" || relative.find("__pycache__") != std::string::npos;
+  return top.rfind("build", 0) == 0 || top == ".git" ||
+         relative.find("__pycache__") != std::string::npos;
 }
 
 // The presets of each kind in CMakePresets.json but the hidden ones: the
@@ -298,7 +298,8 @@ inline sourceTree readSourceTree() {
        it != std::sregex_iterator(); ++it)
     tree.systemHeaders.insert((*it)[1].str());
   for (const std::string& name : tree.testNames) {
-    if (name.find('.') != std::string::npos) tree.testPrefixes.insert(name.substr(0, name.find('.')));
+    if (name.find('.') != std::string::npos)
+      tree.testPrefixes.insert(name.substr(0, name.find('.')));
   }
   return tree;
 }

@@ -244,6 +244,9 @@ std::optional<std::size_t> walkTo(const std::vector<goodLine>& lines,
   std::optional<std::size_t> in;
   for (std::size_t depth = from; depth <= path.size(); ++depth) {
     const components prefix(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(depth));
+    // From outside at "/" the walk steps once, into the process's root: it
+    // follows no mount stacked there, as it looks no component up.
+    const bool intoRoot = depth == 0 && !at.listed;
     for (bool moved = true; moved;) {
       moved = false;
       std::optional<std::size_t> next;
@@ -253,7 +256,7 @@ std::optional<std::size_t> walkTo(const std::vector<goodLine>& lines,
       if (next) {
         in = next;
         at = {true, *next};
-        moved = true;
+        moved = !intoRoot;
       }
     }
   }

@@ -725,6 +725,21 @@ const TreeCase kTreeCases[] = {
       {"root/sys/fs/cgroup/system.slice/memory.current", "1073741824\n"}},
      "",
      kMemAvailable},
+    // A tmpfs mounted on the process's root at "/" is never entered by a
+    // walk from that root: the cgroup2 mount that shows a hierarchy above
+    // the namespace is what /sys/fs/cgroup holds, not the one on the tmpfs.
+    {"AMountStackedOnTheRootIsNotEntered",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/system.slice\n"},
+      {"root/proc/self/mountinfo",
+       "1 0 0:50 / / rw - overlay overlay rw\n"
+       "2 1 0:26 /../.. /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+       "3 1 0:51 / / rw - tmpfs tmpfs rw\n"
+       "4 3 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"},
+      {"root/sys/fs/cgroup/system.slice/memory.max", "4294967296\n"},
+      {"root/sys/fs/cgroup/system.slice/memory.current", "1073741824\n"}},
+     "",
+     kMemAvailable},
     // The tmpfs on the cgroup mount at /sys/fs/cgroup/a hides the cgroup's
     // directory: its files are the tmpfs's.
     {"AMountBelowTheCgroupMountOnTheWalkedPath",
@@ -856,16 +871,20 @@ const ViewCase kViewCases[] = {
      mountLine(30, 1, "/", "/sys/fs/cgroup") + mountLine(40, 1, "/", "/sys", "sysfs"), ""},
     {"ListedFirstAMountOfItsParentAtAPointAboveHidesIt", "0::/s\n",
      mountLine(40, 1, "/", "/sys", "sysfs") + mountLine(30, 1, "/", "/sys/fs/cgroup"), ""},
-    {"AMountStackedOnTheRootHidesEverything", "0::/s\n",
-     mountLine(10, 1, "/", "/", "ext4") + mountLine(30, 10, "/", "/sys/fs/cgroup") +
-         mountLine(11, 10, "/", "/", "ext4"),
-     ""},
     {"AMountItHangsFromShowsIt", "0::/s\n",
      mountLine(20, 1, "/", "/sys", "sysfs") + mountLine(30, 20, "/", "/sys/fs/cgroup"),
      "v2 /sys/fs/cgroup /s\n"},
     {"AMountOfAHiddenParentIsHidden", "0::/s\n",
      mountLine(20, 1, "/", "/sys", "sysfs") + mountLine(30, 20, "/", "/sys/fs/cgroup") +
          mountLine(21, 1, "/", "/sys", "sysfs"),
+     ""},
+    {"AMountStackedOnTheRootHidesNothingBelowIt", "0::/s\n",
+     mountLine(10, 1, "/", "/", "ext4") + mountLine(30, 10, "/", "/sys/fs/cgroup") +
+         mountLine(11, 10, "/", "/", "tmpfs"),
+     "v2 /sys/fs/cgroup /s\n"},
+    {"WhatHangsFromAMountOnTheRootIsReachedNowhere", "0::/s\n",
+     mountLine(10, 1, "/", "/", "ext4") + mountLine(11, 10, "/", "/", "tmpfs") +
+         mountLine(30, 11, "/", "/sys/fs/cgroup"),
      ""},
     {"ACycleOfParentsIsReachedNowhere", "0::/s\n",
      mountLine(20, 30, "/", "/", "ext4") + mountLine(30, 20, "/", "/sys/fs/cgroup"), ""},

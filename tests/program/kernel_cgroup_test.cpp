@@ -10,6 +10,7 @@
 // the check be broken the run stops at its first allocation instead of
 // committing gigabytes. No test asks for more than a few hundred MiB.
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -233,14 +234,40 @@ std::string versionName(const testing::TestParamInfo<int>& info) {
   return "V" + std::to_string(info.param);
 }
 
+// The scratch cgroups' names: the prefix, the test's name, "-" and the
+// test process's pid.
+constexpr char kScratchPrefix[] = "spans-kernel-";
+
+// Scratch cgroups a test process killed before its cleanup left in
+// `directory`: those whose pid is no process now and that hold none.
+inline void removeLeftBehind(const std::string& directory) {
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.rfind(kScratchPrefix, 0) != 0 || name.rfind('-') == std::string::npos) continue;
+    const std::optional<std::uint64_t> pid =
+        spans::parseKernelDecimal(std::string_view(name).substr(name.rfind('-') + 1));
+    if (!pid || kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
+    const std::string path = directory + "/" + name;
+    (void)rmdir((path + "/child").c_str());
+    (void)rmdir(path.c_str());
+  }
+  closedir(listing);
+}
+
 // Each test in a cgroup of its own, below hierarchy::directory.
 class CgroupTest : public testing::Test {
  protected:
   void start(int version) {
     const ownCgroup own = findOwnCgroup(version);
     if (!own.found) GTEST_SKIP() << own.why;
+    // The program names the first limit that is short: where the machine's
+    // own (installed, available) already is, no cgroup's line can show.
+    if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
     h = *own.found;
-    std::string name = std::string("spans-kernel-") +
+    removeLeftBehind(h.directory);
+    std::string name = std::string(kScratchPrefix) +
                        testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
                        std::to_string(getpid());
     std::replace(name.begin(), name.end(), '/', '-');
@@ -358,7 +385,10 @@ TEST_P(KernelCgroup, CountsInactiveFileCacheAsRoom) {
   ASSERT_EQ(waitpid(writer, &status, 0), writer);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << describe(status);
   const std::uint64_t cache = top->stat(h.cacheKey()).value_or(0);
-  if (cache < written / 2) {
+  // With at least three quarters of it kept as cache, counting the cache as
+  // room leaves more than limit - written / 2 whatever else the cgroup
+  // holds (the program itself, a few MiB); counting it as used leaves less.
+  if (cache < written / 4 * 3) {
     GTEST_SKIP() << "the kernel keeps only " << cache << " of the " << written
                  << " bytes written as inactive file cache here";
   }

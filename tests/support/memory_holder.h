@@ -2,6 +2,9 @@
 
 #include <signal.h>
 #include <sys/mman.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +25,15 @@ class MemoryHolder {
   explicit MemoryHolder(std::uint64_t bytes, const std::string& cgroupProcs = "") {
     int ready[2];
     if (pipe(ready) != 0) return;
+    [[maybe_unused]] const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
       close(ready[0]);
+#if defined(__linux__)
+      // Gone with the test, even one killed before its cleanup runs.
+      (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(1);
+#endif
       if (!cgroupProcs.empty() && !joinCgroup(cgroupProcs)) _exit(1);
       // Shielded where the system allows it (root with CAP_SYS_RESOURCE);
       // otherwise the program under test is the first to be killed anyway.
