@@ -155,18 +155,18 @@ void checkCommand(const std::string& text, std::vector<std::string>& faults) {
   static const std::regex label("ctest +(?:[^|&;]* )?(?:-L|--label-regex) +([A-Za-z0-9_]+)\\b");
   static const std::regex target("--target +((?:[A-Za-z0-9_.-]+ *)+)");
   std::smatch m;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), buildPreset);
-       it != std::sregex_iterator(); ++it)
-    if (!isPreset("buildPresets", (*it)[1].str()))
-      faults.push_back("no build preset " + (*it)[1].str());
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), configurePreset);
-       it != std::sregex_iterator(); ++it)
-    if (!isPreset("configurePresets", (*it)[1].str()))
-      faults.push_back("no configure preset " + (*it)[1].str());
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), testPreset);
-       it != std::sregex_iterator(); ++it)
-    if (!isPreset("testPresets", (*it)[1].str()))
-      faults.push_back("no test preset " + (*it)[1].str());
+  const struct {
+    const std::regex& pattern;
+    const char* kind;
+    const char* fault;
+  } presetForms[] = {{buildPreset, "buildPresets", "no build preset "},
+                     {configurePreset, "configurePresets", "no configure preset "},
+                     {testPreset, "testPresets", "no test preset "}};
+  for (const auto& form : presetForms) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), form.pattern);
+         it != std::sregex_iterator(); ++it)
+      if (!isPreset(form.kind, (*it)[1].str())) faults.push_back(form.fault + (*it)[1].str());
+  }
   for (auto it = std::sregex_iterator(text.begin(), text.end(), label);
        it != std::sregex_iterator(); ++it)
     if (tree().labels.count((*it)[1].str()) == 0)

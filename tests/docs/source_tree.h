@@ -74,9 +74,11 @@ inline bool cxxSource(const std::string& name) {
   return false;
 }
 
-// Where a comment starts in a line of C++ ("//" outside a string or
-// character literal), or npos.
-inline std::size_t cxxCommentStart(const std::string& line) {
+// Where a comment starts in a line, outside a string or character
+// literal, or npos: at the first `opens(i)` there. In C++ a quote after a
+// letter or digit is a digit separator (1'000), not a literal.
+template <typename opensAt>
+std::size_t commentStart(const std::string& line, bool cxx, opensAt opens) {
   char quote = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
@@ -87,35 +89,29 @@ inline std::size_t cxxCommentStart(const std::string& line) {
         quote = 0;
       }
     } else if (c == '"' || c == '\'') {
-      // A digit separator (1'000) is no quote.
-      if (c == '\'' && i > 0 && std::isalnum(static_cast<unsigned char>(line[i - 1]))) continue;
+      if (cxx && c == '\'' && i > 0 && std::isalnum(static_cast<unsigned char>(line[i - 1])))
+        continue;
       quote = c;
-    } else if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') {
+    } else if (opens(i)) {
       return i;
     }
   }
   return std::string::npos;
 }
 
-// Where a '#' comment starts in a line of CMake, shell or Python: a '#' at
-// the start of the line or after a blank, outside quotes; npos for none.
+// C++'s "//".
+inline std::size_t cxxCommentStart(const std::string& line) {
+  return commentStart(line, true, [&](std::size_t i) {
+    return line[i] == '/' && i + 1 < line.size() && line[i + 1] == '/';
+  });
+}
+
+// CMake's, shell's and Python's '#', at the start of the line or after a
+// blank.
 inline std::size_t hashCommentStart(const std::string& line) {
-  char quote = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quote != 0) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == quote) {
-        quote = 0;
-      }
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
-      return i;
-    }
-  }
-  return std::string::npos;
+  return commentStart(line, false, [&](std::size_t i) {
+    return line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t');
+  });
 }
 
 inline std::vector<sourceLine> splitComments(const std::string& name, const std::string& text) {
