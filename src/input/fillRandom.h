@@ -20,7 +20,8 @@
 // without the C library's lock: another thread that calls rand(), srand() or
 // setstate() during a fill is a data race. Cost: linear; by a model, a
 // fraction of one rand() call per element (docs/performance.md), by calls
-// one call each.
+// one call each; the first fill that chooses, where a model predicts its
+// first values, also runs that model's check (fillMatchesRand) once.
 void fillRandom(std::int32_t* arr, std::int32_t n);
 
 namespace spans {

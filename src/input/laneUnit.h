@@ -10,14 +10,14 @@
 // table (steps.h), one row per model with lane steps, made from the
 // models' templates in the unit that includes this, for its instruction
 // set. The table is the unit's only global name (the nm test checks it).
-#define SPANS_LANE_UNIT(width)                                                         \
-  namespace spans {                                                                    \
-  extern constexpr laneTable kLanes##width = {                                         \
-      width,                                                                           \
-      glibcStep<width>(),                                                              \
-      oneWordStep<width, microsoftModel>(),                                            \
-      oneWordStep<width, parkMillerModel<parkMillerVariant::darwin>>(),                   \
-      oneWordStep<width, parkMillerModel<parkMillerVariant::freeBsd>>(),                  \
-      reduceLanes<width>,                                                              \
-  };                                                                                   \
+#define SPANS_LANE_UNIT(width)                                           \
+  namespace spans {                                                      \
+  extern constexpr laneTable kLanes##width = {                           \
+      width,                                                             \
+      glibcStep<width>(),                                                \
+      oneWordStep<width, microsoftModel>(),                              \
+      oneWordStep<width, parkMillerModel<parkMillerVariant::darwin>>(),  \
+      oneWordStep<width, parkMillerModel<parkMillerVariant::freeBsd>>(), \
+      reduceLanes<width>,                                                \
+  };                                                                     \
   }
