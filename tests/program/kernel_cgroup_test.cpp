@@ -240,7 +240,7 @@ constexpr char kScratchPrefix[] = "spans-kernel-";
 
 // Scratch cgroups a test process killed before its cleanup left in
 // `directory`: those whose pid is no process now and that hold none.
-inline void removeLeftBehind(const std::string& directory) {
+void removeLeftBehind(const std::string& directory) {
   DIR* listing = opendir(directory.c_str());
   if (listing == nullptr) return;
   while (const dirent* entry = readdir(listing)) {
@@ -406,7 +406,7 @@ TEST_P(KernelCgroup, CountsInactiveFileCacheAsRoom) {
 TEST_P(KernelCgroup, StartsWhereTheLimitLeavesEnoughRoom) {
   if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
-  if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
+  // start() has skipped where the machine's own memory refuses a full run.
   const std::uint64_t limit = 20 * 1024 * kMiB;
   ASSERT_TRUE(top->set(h.limitFile(), std::to_string(limit)));
   const std::optional<std::uint64_t> room = kernelRoom(*top, h, h.limitFile());
