@@ -10,8 +10,9 @@ namespace spans {
 
 runOutcome runBenchmark(std::int32_t n, std::FILE* out, const std::vector<memoryLimit>& limits,
                         spanPasses passes) {
-  // The self-test first: on a C library whose rand() is not the setstate
-  // generator it seeds rand() itself, which must not replace the run's seed.
+  // The fill's check first, so that it stays out of the input's figure; on
+  // a C library whose rand() is not the setstate generator it seeds rand()
+  // itself, so it must come before the run's seed.
   (void)chosenFillPath();
   seedFromClock();
   arraysOrRefusal memory = allocateArrays(n, limits);

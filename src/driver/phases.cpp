@@ -33,8 +33,6 @@ runOutcome lost(spanArrays arrays, int error) {
 }  // namespace
 
 runOutcome runPhases(spanArrays arrays, std::FILE* out, spanPasses passes) {
-  (void)chosenFillPath();  // its self-test runs now, not inside the first phase
-
   if (const int error = measure(kInputLine, out, [&] { fillRandom(arrays.arr, arrays.n); })) {
     return lost(arrays, error);
   }

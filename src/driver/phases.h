@@ -20,9 +20,10 @@ inline constexpr spanPasses kProgramPasses{temperatureUnoptimized, temperatureOp
 
 // Runs the three measured phases on the arrays in order: fillRandom on arr,
 // then passes.backwardScan and passes.stackPass, each into result. The
-// fill's path is settled first, outside every measurement (chosenFillPath,
-// whose first call may seed rand() itself: a caller seeds after calling it,
-// as runBenchmark does). Each phase is bracketed by two wall-clock readings
+// fill takes rand() as the caller left it; where no fill has chosen its path
+// yet, the first one does, inside the input's figure (its check, a few tens
+// of thousands of rand() calls), unless the caller chose it first
+// (chosenFillPath before seeding, as runBenchmark does). Each phase is bracketed by two wall-clock readings
 // with nothing else between them, and after the second reading its line
 // (reportFormats.h) goes to out and is flushed (reportPhase). After each
 // pass's line, outside its measurement, the result array's checksum is

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <regex>
@@ -54,6 +55,29 @@ TEST_F(RunPhases, LeavesTheSpanCountsOfFreshInput) {
     ASSERT_LE(held.arrays.arr[k], spans::kHighestTemperature);
     ASSERT_EQ(held.arrays.result[k], expected[k]) << "index " << i;
   }
+}
+
+// A new caller seeds rand() and runs the phases, in a fresh process where
+// no fill has chosen its path: the input is what rand() gives after that
+// seed, whatever generator the C library has.
+TEST_F(RunPhases, FillsWhatRandGivesAfterTheCallersSeedAsTheFirstCall) {
+#if defined(SPANS_TESTS_UNDER_EMULATOR)
+  GTEST_SKIP() << "under a user-mode emulator a test cannot start its own binary again";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        constexpr std::int32_t n = 1000;
+        HeldArrays held(n);
+        std::srand(2147483647u);
+        (void)spans::runPhases(held.arrays, out);
+        std::srand(2147483647u);
+        for (std::int32_t i = 0; i < n; ++i) {
+          if (held.arrays.arr[i] != spans::temperatureOf(std::rand())) std::_Exit(1);
+        }
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RunPhases, EmptyArraysStillReportEveryPhase) {
