@@ -3,25 +3,22 @@
 #include <cstdint>
 
 // arr[i] = temperatureOf(rand()) (rand() % 120 + 1, temperatureRange.h) for
-// i = 0 .. n-1, in index order, and afterwards rand() continues exactly as
-// after those n calls: a generator seeded alike reproduces the array, and
-// split fills continue one sequence. Nothing is done for n <= 0.
-// Precondition: arr holds n elements. Exact from the first call after srand
-// on every C library's generator and on one it does not know: the first fill
-// of at least kChoiceValues elements takes its first values from rand(),
-// tells from them which model's generator it is, and puts the generator back
-// where those calls left it after the check that confirms it (by srand, or
-// on a private copy of glibc's state); where no model it can put back
-// predicts them (an unknown generator, or musl's), it never calls srand and
-// fills by calls. Later fills take the chosen path. The one generator it
-// cannot keep exact is one whose values follow a model's but whose srand
-// does not (no C library's): the check refuses it, and the model's srand has
-// put it elsewhere by then. A model's path works on the generator's state
-// without the C library's lock: another thread that calls rand(), srand() or
-// setstate() during a fill is a data race. Cost: linear; by a model, a
-// fraction of one rand() call per element (docs/performance.md), by calls
-// one call each; the first fill that chooses, where a model predicts its
-// first values, also runs that model's check (fillMatchesRand) once.
+// i = 0 .. n-1, in order, and afterwards rand() continues exactly as after
+// those n calls, so split fills continue one sequence; nothing is done for
+// n <= 0. Precondition: arr holds n elements. Exact from the first call
+// after srand on every C library's generator and on unknown ones: the first
+// fill of at least kChoiceValues elements takes its first values from
+// rand(), tells from them which model's generator it is, checks that model
+// and puts the generator back where those calls left it (by srand, or on a
+// private copy of glibc's state); where no model it can put back predicts
+// them (musl's, an unknown one), it never calls srand and fills by calls.
+// Later fills take the chosen path. Only a generator whose values follow a
+// model's but whose srand does not (no C library's) is put elsewhere. A
+// model's path works on the state without the C library's lock: rand(),
+// srand() or setstate() in another thread during a fill is a data race.
+// Cost: linear, by a model a fraction of a rand() call per element, by calls
+// one each (docs/performance.md); a first fill a model predicts also runs
+// its check (fillMatchesRand) once.
 void fillRandom(std::int32_t* arr, std::int32_t n);
 
 namespace spans {
@@ -41,8 +38,7 @@ enum class fillPath {
 // "PerCall".
 const char* fillPathName(fillPath path);
 
-// A fill that returns true when it made the values by its own model, false
-// where it fell back to calls (still rand()'s values: its header says).
+// A fill, false where it fell back to calls (still rand()'s values).
 using fillFunction = bool (*)(std::int32_t* arr, std::int32_t n);
 
 // The fill of a path: a model's, or calls (always true; musl's too).
@@ -63,10 +59,9 @@ bool pathMatchesRand(fillPath path);
 fillPath recogniseFillPath();
 
 // The path fillRandom takes in this process: the first long enough fill's
-// choice, or, where no fill has chosen yet, recogniseFillPath() now, which
-// seeds rand() itself: a caller that wants the check's cost out of its
-// first fill calls it before seeding, as the program does; no caller needs
-// to.
+// choice, or, where none has chosen yet, recogniseFillPath() now, which
+// seeds rand() itself; a caller that wants the check out of its first fill
+// calls it before seeding, as the program does. No caller needs to.
 fillPath chosenFillPath();
 
 // The values the first fill takes from rand() to tell the generators
