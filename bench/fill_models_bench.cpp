@@ -1,7 +1,7 @@
 // fillRandom with each C library generator it knows behind rand(): this
 // program's own rand() and srand() (tests/input/stand_in_rand.cpp) run it,
-// and the fill takes the path its check chooses, as it would on that C
-// library. Beside each, the same generator called once per element, and
+// and the fill takes the path the fill's check chooses, as it would on that
+// C library. Beside each, the same generator called once per element, and
 // one core's store limit, memset of the same bytes.
 
 #include <benchmark/benchmark.h>
@@ -33,7 +33,7 @@ void reportPerElement(benchmark::State& state, std::int32_t n) {
                                                      benchmark::Counter::kInvert);
 }
 
-// The fill by the path the check chose for the stand-in, which must be the
+// The fill by the path the fill's check chose for the stand-in, which must be the
 // generator's own model: a figure for calls under a model's name is no
 // figure.
 void BM_FillStandIn(benchmark::State& state, const standInCase* generator) {

@@ -1,6 +1,6 @@
 // How each pass's cost grows with n on the input shapes where the two passes
 // differ; what the input generation costs against a plain rand() loop, and
-// each of the generators' steps this CPU runs; what the self-check's
+// each of the generators' steps this CPU runs; what the checksum's
 // sweeps cost on one worker and on all; and, beside them, the store limit:
 // a plain memset of the same sizes. Arrays come from the program's own
 // allocator (committed; huge pages where granted), so the timed loops
@@ -218,7 +218,7 @@ void BM_Memset(benchmark::State& state) {
   spans::releaseArrays(arrays);
 }
 
-// The run's self-check, outside every figure: the checksum after the stack
+// The run's checksums, outside every figure: the checksum after the stack
 // pass reads the result array, the one after the backward scan also marks
 // every element unwritten. Both are bound by memory bandwidth at sizes well
 // past the last-level cache, so the largest size says what 2^31 elements

@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Writes the tables of figures in docs/performance.md from their data:
-docs/bench.json (the benchmark suite's Google Benchmark JSON) and
-docs/runs.json (the figures of runs the suite does not make: the other
-builds, Windows under wine, the full-size runs). Every ratio, median and
-sum in a table is worked out here, never typed.
+docs/bench.json (Google Benchmark JSON from runs of the benchmark suite)
+and docs/runs.json (the figures of runs the suite does not make: the other
+builds, Windows under wine, the full-size runs). Every ratio, median, sum
+and difference in a table is worked out here from the figures recorded,
+never typed, but for two sets of medians that runs.json holds as
+scripts/compare_whole_run.sh printed them, its runs' own figures not
+recorded: the plain build's phases and both builds' peak resident memory
+(whole_run's plain_phases_median and peak_resident_kib).
 
 Each table in the page sits between two markers, and the text between
 them is replaced by the table of that name:
@@ -22,6 +26,7 @@ them is replaced by the table of that name:
 """
 
 import argparse
+import decimal
 import difflib
 import json
 import re
@@ -52,6 +57,15 @@ def fixed(x, places):
 def median_of(figures):
     """The median of recorded figures, written to their precision."""
     return fixed(statistics.median(value(f) for f in figures), max(decimals(f) for f in figures))
+
+
+def exact_sum(figures, signs=None):
+    """The sum of recorded figures, each with its sign (+1 or -1), worked
+    out in decimal so that no binary rounding moves the last digit, and
+    written to the figures' precision."""
+    signs = signs or [1] * len(figures)
+    total = sum(sign * decimal.Decimal(f.replace(",", "")) for sign, f in zip(signs, figures))
+    return fixed(total, max(decimals(f) for f in figures))
 
 
 def ratio(numerator, denominator, places=2):
@@ -144,7 +158,7 @@ def sweep_cell(suite, name):
     return f"{suite.milliseconds(name):.3f} ms ({ps:.0f} ps)"
 
 
-def self_check(suite, _runs):
+def checksum_sweeps(suite, _runs):
     rows = []
     for k in SWEEP_SIZES:
         n = 1 << k
@@ -154,7 +168,7 @@ def self_check(suite, _runs):
     return table(["n"] + [label for label, _ in SWEEPS] + ["`memset`, one core"], rows, "rrrrrr")
 
 
-def self_check_clocks(suite, _runs):
+def checksum_clocks(suite, _runs):
     rows = []
     for k in SWEEP_SIZES:
         n = 1 << k
@@ -239,18 +253,23 @@ def fullsize(section):
         data = runs[section]
         rows = []
 
+        def outside(run):
+            """The wall time less the three report figures."""
+            return exact_sum([run["wall"]] + run["phases"], [1, -1, -1, -1])
+
         def cells(run):
             return [run["wall"] + " s", " / ".join(run["phases"]) + " s", run["outside"] + " s"]
 
         for k, r in enumerate(data["runs"], 1):
-            rows.append([str(k)] + cells(r["before"]) + cells(r["now"]))
+            rows.append([str(k)] + cells(dict(r["before"], outside=outside(r["before"])))
+                        + cells(dict(r["now"], outside=outside(r["now"]))))
         medians = []
         for side in ("before", "now"):
             runs_of = [r[side] for r in data["runs"]]
             medians.append({
                 "wall": median_of([r["wall"] for r in runs_of]),
                 "phases": [median_of([r["phases"][i] for r in runs_of]) for i in range(3)],
-                "outside": median_of([r["outside"] for r in runs_of]),
+                "outside": median_of([outside(r) for r in runs_of]),
             })
         rows.append(["median"] + cells(medians[0]) + cells(medians[1]))
         return table(["Run", "before: wall", "before: input / backward / stack", "before: outside",
@@ -260,9 +279,10 @@ def fullsize(section):
 
 
 def outside_breakdown(_suite, runs):
-    rows = [[r["build"], r["before_first_clock"] + " s", r["after_backward_scan"] + " s",
-             r["after_last_line"] + " s", r["all"] + " s"]
-            for r in runs["outside_breakdown"]["rows"]]
+    rows = []
+    for r in runs["outside_breakdown"]["rows"]:
+        parts = [r["before_first_clock"], r["after_backward_scan"], r["after_last_line"]]
+        rows.append([r["build"]] + [f + " s" for f in parts] + [exact_sum(parts) + " s"])
     return table(["", "before the first clock", "after the backward scan's line, beyond the stack pass",
                   "after the last line", "outside in all"], rows, "lrrrr")
 
@@ -334,7 +354,7 @@ def whole_run_builds(_suite, runs):
 
 def full_size_fill_test(_suite, runs):
     rows = [[r["build"], r["path"], r["seconds"] + " s"] for r in runs["full_size_fill_test"]["rows"]]
-    return table(["Build", "path the check chose", "time"], rows, "llr")
+    return table(["Build", "path the fill's check chose", "time"], rows, "llr")
 
 
 def wine_fullsize(_suite, runs):
@@ -360,8 +380,8 @@ TABLES = {
     "compilers": compilers,
     "whole_run": whole_run,
     "whole_run_builds": whole_run_builds,
-    "self_check": self_check,
-    "self_check_clocks": self_check_clocks,
+    "checksum_sweeps": checksum_sweeps,
+    "checksum_clocks": checksum_clocks,
     "wine_fullsize": wine_fullsize,
 }
 

@@ -19,9 +19,9 @@ struct stackRec {
 
 // timespec_get where the C library has it; the Microsoft runtime MinGW
 // links has not, and gets the same calendar clock. Decided by TIME_UTC,
-// the macro <time.h> defines beside timespec_get, rather than by the
-// program's build check: this file takes nothing from the program's build,
-// not even a definition.
+// the macro <time.h> defines beside timespec_get, rather than by what the
+// program's build finds (SPANS_HAVE_TIMESPEC_GET): this file takes nothing
+// from the program's build, not even a definition.
 void readClock(timespec* now) {
 #if defined(TIME_UTC)
   timespec_get(now, TIME_UTC);

@@ -25,8 +25,8 @@ struct arraysOrRefusal {
 
 // Makes or tries everything the run will need, so that a shortage is found
 // before the clock starts: checks that the address space can hold the run
-// (addressSpaceHoldsRun), then `limits` for the memory (memoryShortfall
-// with runBytesNeeded(n)), allocates both arrays of elementBytes(n) each,
+// (addressSpaceHoldsRun), then the memory check against `limits`
+// (memoryShortfall with runBytesNeeded(n)), allocates both arrays of elementBytes(n) each,
 // checks that a block of the stack pass's size can be had alongside them
 // now (blockAvailable of stackBlockBytes(stackPassCapacity(n)); nothing is
 // held, so a limit reached meanwhile can still end the run in stackInit,

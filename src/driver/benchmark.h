@@ -13,8 +13,8 @@ namespace spans {
 // The run's element count: the largest 32-bit signed integer.
 inline constexpr std::int32_t kElementCount = 2147483647;
 
-// The whole run: decides the fill's path (chosenFillPath, whose self-test
-// may re-seed rand() where the C library's rand() is not the setstate
+// The whole run: decides the fill's path (chosenFillPath, whose fill's
+// check may re-seed rand() where the C library's rand() is not the setstate
 // generator), then seeds rand() with the calendar second (seedFromClock),
 // allocates and commits the arrays against `limits` (allocateArrays), and
 // runs the measured phases with their report lines to out (runPhases).

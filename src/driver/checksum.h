@@ -10,7 +10,9 @@ namespace spans {
 // as its signed 64-bit self. Changing any one element changes the sum (the
 // change is (i + 1) * delta, nonzero and below 2^63 in magnitude), and so
 // does swapping two unequal elements i < j (the change is (j - i) times
-// their difference). Nothing for n <= 0: the sum is 0.
+// their difference). Changes to more elements can cancel out (+2 at index
+// 0 and -1 at index 1 leave the sum as it was). Nothing for n <= 0: the
+// sum is 0.
 // The array is swept in chunks of kChecksumChunkElements by `workers`
 // threads (forEachChunk, memory/parallelChunks.h; 0 or 1: the calling
 // thread alone); a sum modulo 2^64 is the sum of its chunks' sums, so the

@@ -7,6 +7,10 @@
 
 #include "limits/memoryLimit.h"
 
+// The memory check: whether the address space and the memory limits can
+// hold a run over n elements, decided before anything is allocated, and
+// the refusal's line where not.
+
 namespace spans {
 
 // What the run needs beyond its two arrays: the pages the stack pass

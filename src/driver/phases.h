@@ -20,16 +20,19 @@ inline constexpr spanPasses kProgramPasses{temperatureUnoptimized, temperatureOp
 
 // Runs the three measured phases on the arrays in order: fillRandom on arr,
 // then passes.backwardScan and passes.stackPass, each into result. The
-// fill takes rand() as the caller left it; where no fill has chosen its path
-// yet, the first one does, inside the input's figure (its check, a few tens
-// of thousands of rand() calls), unless the caller chose it first
-// (chosenFillPath before seeding, as runBenchmark does). Each phase is bracketed by two wall-clock readings
-// with nothing else between them, and after the second reading its line
-// (reportFormats.h) goes to out and is flushed (reportPhase). After each
-// pass's line, outside its measurement, the result array's checksum is
-// taken on commitWorkers() threads; after the backward scan's, in the same
-// sweep, every element is set to kUnwritten, so that a pass that leaves
-// elements unwritten changes its own checksum.
+// fill takes rand() as the caller left it; where no fill has chosen its
+// path yet, the first one does, inside the input's figure (the fill's
+// check, a few tens of thousands of rand() calls), unless the caller chose
+// it first (chosenFillPath before seeding, as runBenchmark does). Each
+// phase is bracketed by two wall-clock readings with nothing else between
+// them, and after the second reading its line (reportFormats.h) goes to out
+// and is flushed (reportPhase). After each pass's line, outside its
+// measurement, the result array's checksum is taken on commitWorkers()
+// threads; after the backward scan's, in the same sweep, every element is
+// set to kUnwritten, so that an element the stack pass leaves unwritten
+// differs from the backward scan's. The checksums tell apart for certain
+// results that differ in one element or by one swap (checksum.h), not
+// every difference.
 // Returns, with `arrays`:
 //   passesAgree: three lines, equal checksums;
 //   reportLost: at the first line that could not be written, at once, no

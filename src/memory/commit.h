@@ -5,7 +5,7 @@
 namespace spans {
 
 // Beyond a few threads the zeroing is bound by memory bandwidth, not cores.
-// The one home of the workers' cap and chunk size: the self-check's sweeps
+// The one home of the workers' cap and chunk size: the checksum's sweeps
 // (driver/checksum.h) take both from here.
 inline constexpr unsigned kMaxCommitWorkers = 16;
 
