@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Whole-run comparison: the program as shipped (Release, the project's
-# default options, built in build-compare/) against the same run written the straightforward way
-# (bench/baseline/plainRun.cpp: -O2, rand() per element, malloc'd arrays
-# first touched inside the phases, ordinary pages), run alternately so that
-# both see the same machine. For each run: wall time and peak memory (GNU
-# time), the three figures, and the time before the first clock reading
-# (when the first line arrived, less the figure on it). Then the medians.
+# default options, built in build-compare/) against the same run written
+# the straightforward way (bench/baseline/plainRun.cpp: -O2, rand() per
+# element, malloc'd arrays first touched inside the phases, ordinary
+# pages), run alternately so that both see the same machine. For each
+# run: wall time and peak memory (GNU time), the three figures, and the
+# time before the first clock reading (when the first line arrived, less
+# the figure on it). Then the medians.
 # Needs a full run's memory (README.md) per run; the runs never overlap.
 #   scripts/compare_whole_run.sh [pairs]   (default 3)
 set -euo pipefail

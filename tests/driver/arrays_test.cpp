@@ -86,8 +86,8 @@ TEST(AllocateArrays, CommitsEveryPageOfBothArrays) {
 }
 
 // The memory check comes before any allocation: under a 64 MiB cap arrays
-// of 1 GiB each cannot be allocated, so an allocation before the check
-// would give its own refusal instead. In a child, for the cap.
+// of 1 GiB each cannot be allocated, so an allocation before the memory
+// check would give its own refusal instead. In a child, for the cap.
 TEST(AllocateArraysDeathTest, AShortfallIsRefusedBeforeAnythingIsAllocated) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   constexpr std::int32_t n = std::int32_t{1} << 28;

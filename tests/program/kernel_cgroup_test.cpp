@@ -7,7 +7,7 @@
 //
 // Every run is capped at 1 GiB of address space as well: the memory check
 // comes before any allocation, so the cap changes no refusal, but should
-// the check be broken the run stops at its first allocation instead of
+// the memory check be broken the run stops at its first allocation instead of
 // committing gigabytes. No test asks for more than a few hundred MiB.
 
 #include <dirent.h>
@@ -415,7 +415,7 @@ TEST_P(KernelCgroup, StartsWhereTheLimitLeavesEnoughRoom) {
           " bytes; the 1 GiB address space stops the run");
   const Outcome run = runIn(*top);
   expectRefusal(run);
-  // Memory taken elsewhere since the check above refuses by another limit.
+  // Memory taken elsewhere since the memory check above refuses by another limit.
   const std::optional<refusal> moved = refusalIn(run.err);
   if (moved && moved->source.find(top->path()) == std::string::npos) {
     GTEST_SKIP() << "the machine's memory fell meanwhile: " << run.err;

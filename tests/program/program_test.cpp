@@ -34,7 +34,7 @@ TEST(Program, RefusesWhenTheAddressSpaceCannotHoldTheRun) {
 TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
   if (const auto beyond = fullSizeBeyondAddressSpace()) GTEST_SKIP() << *beyond;
   // The cap is also what keeps this run small should the memory free up
-  // between the test's check and the program's: without it, no run.
+  // between the test's memory check and the program's: without it, no run.
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   Launch launch;
   launch.addressSpaceCap = rlim_t{1} << 30;

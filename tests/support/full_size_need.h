@@ -25,7 +25,7 @@ inline std::optional<spans::memoryLimit> fullSizeShortfall() {
 // Why no full-size run can be made in this build whatever the memory: its
 // byte count is beyond a size_t (a 32-bit host), and the program says so
 // before anything else. Nothing where the addresses can hold it. Decided
-// by the widths, not by the program's own check, which the program tests
+// by the widths, not by the program's own memory check, which the program tests
 // hold to account. For GTEST_SKIP.
 inline std::optional<std::string> fullSizeBeyondAddressSpace() {
   if (sizeof(std::size_t) >= sizeof(kFullSizeNeed)) return std::nullopt;
