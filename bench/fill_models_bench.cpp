@@ -40,7 +40,7 @@ void BM_FillStandIn(benchmark::State& state, const standInCase* generator) {
   useStandIn(generator->generator);
   const fillPath path = recogniseFillPath();
   if (path != generator->expected) {
-    state.SkipWithError((std::string("the check chose ") + fillPathName(path)).c_str());
+    state.SkipWithError((std::string("the fill's check chose ") + fillPathName(path)).c_str());
     return;
   }
   const auto n = static_cast<std::int32_t>(state.range(0));
