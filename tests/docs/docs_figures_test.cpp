@@ -256,6 +256,45 @@ TEST(Docs, BuildOptionsGiveTheFuzzTimesDefault) {
 
 }  // namespace
 
+// What the program prints is what a newcomer looks for first: the sample
+// output, the table that reads it and the two commands (build and run;
+// build and run every test) all sit on the README's first screen.
+TEST(Docs, ReadmeShowsTheOutputOnItsFirstScreen) {
+  constexpr std::size_t kFirstScreenLines = 50;
+  const std::vector<document> docs = documents();
+  const document& page = readme(docs);
+  const auto lineOf = [&page](const std::string& text, bool whole) {
+    for (std::size_t i = 0; i < page.lines.size(); ++i) {
+      const std::string& line = page.lines[i];
+      if (whole ? line == text : line.find(text) != std::string::npos) return i + 1;
+    }
+    return std::size_t{0};
+  };
+  std::vector<std::size_t> tableLines;
+  tableRows(page, "Line", &tableLines);
+  // The sample's closing fence: the whole block must be there.
+  std::size_t sampleEnd = 0;
+  for (std::size_t i = lineOf("```text", true); sampleEnd == 0 && i > 0 && i < page.lines.size();
+       ++i) {
+    if (page.lines[i] == "```") sampleEnd = i + 1;
+  }
+  const struct {
+    const char* what;
+    std::size_t line;
+  } parts[] = {
+      {"the command that builds and runs the program",
+       lineOf("&& build/src/temperature-spans", false)},
+      {"the sample output", sampleEnd},
+      {"the output table's last row", tableLines.empty() ? 0 : tableLines.back()},
+      {"the command that builds and runs every test", lineOf("&& ctest --preset release", false)},
+  };
+  for (const auto& part : parts) {
+    EXPECT_GT(part.line, 0u) << "README.md has no " << part.what;
+    EXPECT_LE(part.line, kFirstScreenLines)
+        << "README.md:" << part.line << ": " << part.what << " is below the first screen";
+  }
+}
+
 // The README is a newcomer's first read: what each part does in detail
 // lives in its header's contract, so the page stays short enough to read
 // in one sitting.
