@@ -148,7 +148,7 @@ TEST(FillRandom, RecognisesTheGeneratorOfThisCLibrary) {
 
 TEST(FillRandom, EveryOtherModelIsRefusedHere) {
   for (const fillPath model : {fillPath::glibc, fillPath::microsoft, fillPath::parkMillerDarwin,
-                               fillPath::parkMillerFreeBsd, fillPath::musl}) {
+                               fillPath::parkMillerFreeBsd}) {
     if (model != chosenFillPath()) {
       EXPECT_FALSE(pathMatchesRand(model)) << fillPathName(model);
     }

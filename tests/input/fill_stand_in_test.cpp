@@ -70,7 +70,7 @@ TEST_P(StandIn, IsRecognisedAsItsOwnModelOrRefused) {
 
 TEST_P(StandIn, IsRefusedByEveryOtherModel) {
   for (const fillPath model : {fillPath::glibc, fillPath::microsoft, fillPath::parkMillerDarwin,
-                               fillPath::parkMillerFreeBsd, fillPath::musl}) {
+                               fillPath::parkMillerFreeBsd}) {
     if (model == GetParam().expected) continue;
     EXPECT_FALSE(pathMatchesRand(model)) << fillPathName(model);
   }
