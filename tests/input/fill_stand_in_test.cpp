@@ -89,9 +89,9 @@ TEST_P(StandIn, FillsWhatRandWouldAndLeavesRandWhereItWould) {
 
 // The first fill of a fresh process after srand, with nothing chosen
 // before it: every generator, known or not, gets rand()'s own values and
-// sequence.
+// sequence, and the path expected of it, which later fills follow.
 TEST_P(StandIn, FirstFillInAFreshProcessWritesWhatRandWould) {
-  SPANS_EXPECT_FIRST_FILLS_EXACT(useStandIn(GetParam().generator));
+  SPANS_EXPECT_FIRST_FILLS_EXACT(useStandIn(GetParam().generator), &GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generators, StandIn,
