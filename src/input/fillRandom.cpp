@@ -45,11 +45,12 @@ constexpr pathRow kPaths[] = {
      resumeParkMiller<variant::freeBsd>, parkMillerSteps<variant::freeBsd>},
     {fillPath::perCall, "PerCall", fillPerCall, nullptr, nullptr},
 };
+constexpr int kPathCount = static_cast<int>(sizeof kPaths / sizeof kPaths[0]);
 constexpr bool inOrder() {
-  for (int i = 0; i < static_cast<int>(sizeof kPaths / sizeof kPaths[0]); ++i) {
+  for (int i = 0; i < kPathCount; ++i) {
     if (kPaths[i].path != static_cast<fillPath>(i)) return false;
   }
-  return kPaths[static_cast<int>(fillPath::perCall)].path == fillPath::perCall;
+  return kPaths[kPathCount - 1].path == fillPath::perCall;
 }
 static_assert(inOrder(), "kPaths holds every path, in the enumeration's order");
 

@@ -26,7 +26,7 @@ void fillRandom(std::int32_t* arr, std::int32_t n);
 namespace spans {
 
 // The ways of producing fillRandom's values: one per C library generator
-// it models (each model's header says how), and calls.
+// it models (each model's header says how), then calls, always last.
 enum class fillPath {
   glibc,              // the additive feedback generator, its state through setstate
   microsoft,          // the Microsoft runtime's linear congruential generator

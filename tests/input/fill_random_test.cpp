@@ -150,8 +150,8 @@ TEST(FillRandom, RecognisesTheGeneratorOfThisCLibrary) {
 }
 
 TEST(FillRandom, EveryOtherModelIsRefusedHere) {
-  for (const fillPath model : {fillPath::glibc, fillPath::microsoft, fillPath::parkMillerDarwin,
-                               fillPath::parkMillerFreeBsd}) {
+  for (int i = 0; i < static_cast<int>(fillPath::perCall); ++i) {  // every model
+    const auto model = static_cast<fillPath>(i);
     if (model != chosenFillPath()) {
       EXPECT_FALSE(pathMatchesRand(model)) << fillPathName(model);
     }

@@ -69,8 +69,8 @@ TEST_P(StandIn, IsRecognisedAsItsOwnModelOrRefused) {
 }
 
 TEST_P(StandIn, IsRefusedByEveryOtherModel) {
-  for (const fillPath model : {fillPath::glibc, fillPath::microsoft, fillPath::parkMillerDarwin,
-                               fillPath::parkMillerFreeBsd}) {
+  for (int i = 0; i < static_cast<int>(fillPath::perCall); ++i) {  // every model
+    const auto model = static_cast<fillPath>(i);
     if (model == GetParam().expected) continue;
     EXPECT_FALSE(pathMatchesRand(model)) << fillPathName(model);
   }
