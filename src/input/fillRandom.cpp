@@ -52,14 +52,14 @@ constexpr bool inOrder() {
   }
   return kPaths[kPathCount - 1].path == fillPath::perCall;
 }
-static_assert(inOrder(), "kPaths holds every path, in the enumeration's order");
+static_assert(inOrder(), "kPaths holds every path, in the enumeration's order, calls last");
 
 const pathRow& rowOf(fillPath path) { return kPaths[static_cast<int>(path)]; }
 
 // Seeds where the generators part: 0 (glibc takes it as 1, Darwin's first
-// call as its stand-in), the multiples of 2^31 - 1 and
-// their neighbours (Darwin's first call leaves 0 after them, FreeBSD's
-// reduction wraps there) and the top of the unsigned range.
+// call as its stand-in), the multiples of 2^31 - 1 and their neighbours
+// (Darwin's first call leaves 0 after them, FreeBSD's reduction wraps
+// there) and the top of the unsigned range.
 constexpr unsigned kEdgeSeeds[] = {0u,          1u,          2u,          2147483646u, 2147483647u,
                                    2147483648u, 4294967293u, 4294967294u, 4294967295u};
 // After each edge seed a fill of two first, so that a model's own step
