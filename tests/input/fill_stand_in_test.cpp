@@ -94,6 +94,23 @@ TEST_P(StandIn, FirstFillInAFreshProcessWritesWhatRandWould) {
   SPANS_EXPECT_FIRST_FILLS_EXACT(useStandIn(GetParam().generator), &GetParam().expected);
 }
 
+// So that a new model is tested as its own generator's, not only refused
+// by the others: each has the stand-in of its C library's generator (glibc's
+// is its random() itself, so on glibc alone).
+TEST(StandIns, EveryModelHasItsCLibrarysGenerator) {
+  for (int i = 0; i < static_cast<int>(fillPath::perCall); ++i) {
+    const auto model = static_cast<fillPath>(i);
+#if !defined(__GLIBC__)
+    if (model == fillPath::glibc) continue;
+#endif
+    int found = 0;
+    for (int k = 0; k < standInCaseCount(); ++k) {
+      found += standInCases()[k].library && standInCases()[k].expected == model;
+    }
+    EXPECT_EQ(found, 1) << fillPathName(model);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Generators, StandIn,
                          testing::ValuesIn(standInCases(), standInCases() + standInCaseCount()),
                          byCaseName());
