@@ -1,4 +1,4 @@
-// fillRandom with each C library generator it knows behind rand(): this
+// fillRandom with each C library generator behind rand(): this
 // program's own rand() and srand() (tests/input/stand_in_rand.cpp) run it,
 // and the fill takes the path the fill's check chooses, as it would on that
 // C library. Beside each, the same generator called once per element, and
@@ -34,8 +34,8 @@ void reportPerElement(benchmark::State& state, std::int32_t n) {
 }
 
 // The fill by the path the fill's check chose for the stand-in, which must be the
-// generator's own model: a figure for calls under a model's name is no
-// figure.
+// one expected of it, the generator's own model (calls for musl's, which
+// has none): a figure for calls under a model's name is no figure.
 void BM_FillStandIn(benchmark::State& state, const standInCase* generator) {
   useStandIn(generator->generator);
   const fillPath path = recogniseFillPath();
@@ -93,7 +93,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 int main(int argc, char** argv) {
   for (int i = 0; i < standInCaseCount(); ++i) {
     const standInCase* generator = &standInCases()[i];
-    if (generator->expected == fillPath::perCall) continue;  // the near ones
+    if (!generator->library) continue;  // the near ones and the unknown one
     benchmark::RegisterBenchmark((std::string("BM_FillStandIn/") + generator->name).c_str(),
                                  BM_FillStandIn, generator)
         ->Apply(sizes);

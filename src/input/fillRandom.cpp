@@ -7,7 +7,6 @@
 
 #include "input/glibc.h"
 #include "input/microsoft.h"
-#include "input/musl.h"
 #include "input/parkMiller.h"
 #include "input/steps.h"
 #include "input/temperatureRange.h"
@@ -24,47 +23,43 @@ bool fillPerCall(std::int32_t* arr, std::int32_t n) {
 // One row per path, in the enumeration's order (rowOf takes them by it),
 // which is the order the check tries them in, calls last:
 //   fill     its fill (the model's, or calls)
-//   follows  for a generator filled by calls (musl's), how its model tells
-//            it after srand; the others' check runs their fill
 //   resume   how the first fill tells its generator from values and puts
 //            it back through srand; nullptr where it cannot (glibc's,
-//            told by drawTellingGlibc instead; musl's, whose state srand
-//            cannot set; calls)
+//            told by drawTellingGlibc instead; calls)
 //   steps    the model's steps, whose edges the check's lengths cross
 struct pathRow {
   fillPath path;
   const char* name;
   fillFunction fill;
-  bool (*follows)(unsigned seed, const int* values, int count);
   bool (*resume)(const int* values, int count, unsigned& seed);
   const stepList& (*steps)();
 };
 
 using variant = parkMillerVariant;
 constexpr pathRow kPaths[] = {
-    {fillPath::glibc, "Glibc", fillGlibc, nullptr, nullptr, glibcSteps},
-    {fillPath::microsoft, "Microsoft", fillMicrosoft, nullptr, resumeMicrosoft, microsoftSteps},
-    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMiller<variant::darwin>, nullptr,
+    {fillPath::glibc, "Glibc", fillGlibc, nullptr, glibcSteps},
+    {fillPath::microsoft, "Microsoft", fillMicrosoft, resumeMicrosoft, microsoftSteps},
+    {fillPath::parkMillerDarwin, "ParkMillerDarwin", fillParkMiller<variant::darwin>,
      resumeParkMiller<variant::darwin>, parkMillerSteps<variant::darwin>},
-    {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMiller<variant::freeBsd>, nullptr,
+    {fillPath::parkMillerFreeBsd, "ParkMillerFreeBsd", fillParkMiller<variant::freeBsd>,
      resumeParkMiller<variant::freeBsd>, parkMillerSteps<variant::freeBsd>},
-    {fillPath::musl, "Musl", fillPerCall, muslFollowsSeed, nullptr, nullptr},
-    {fillPath::perCall, "PerCall", fillPerCall, nullptr, nullptr, nullptr},
+    {fillPath::perCall, "PerCall", fillPerCall, nullptr, nullptr},
 };
+constexpr int kPathCount = static_cast<int>(sizeof kPaths / sizeof kPaths[0]);
 constexpr bool inOrder() {
-  for (int i = 0; i < static_cast<int>(sizeof kPaths / sizeof kPaths[0]); ++i) {
+  for (int i = 0; i < kPathCount; ++i) {
     if (kPaths[i].path != static_cast<fillPath>(i)) return false;
   }
-  return kPaths[static_cast<int>(fillPath::perCall)].path == fillPath::perCall;
+  return kPaths[kPathCount - 1].path == fillPath::perCall;
 }
-static_assert(inOrder(), "kPaths holds every path, in the enumeration's order");
+static_assert(inOrder(), "kPaths holds every path, in the enumeration's order, calls last");
 
 const pathRow& rowOf(fillPath path) { return kPaths[static_cast<int>(path)]; }
 
 // Seeds where the generators part: 0 (glibc takes it as 1, Darwin's first
-// call as its stand-in, musl's state wraps), the multiples of 2^31 - 1 and
-// their neighbours (Darwin's first call leaves 0 after them, FreeBSD's
-// reduction wraps there) and the top of the unsigned range.
+// call as its stand-in), the multiples of 2^31 - 1 and their neighbours
+// (Darwin's first call leaves 0 after them, FreeBSD's reduction wraps
+// there) and the top of the unsigned range.
 constexpr unsigned kEdgeSeeds[] = {0u,          1u,          2u,          2147483646u, 2147483647u,
                                    2147483648u, 4294967293u, 4294967294u, 4294967295u};
 // After each edge seed a fill of two first, so that a model's own step
@@ -113,19 +108,6 @@ bool drawAll(fillFunction fill, std::vector<std::int32_t>& values) {
   std::srand(kLongSeed);
   for (const std::int32_t n : longLengths()) draw(n);
   return own;
-}
-
-// Whether rand() after the check's seeds gives what `follows` says.
-bool seedsMatchRand(bool (*follows)(unsigned seed, const int* values, int count)) {
-  std::vector<int> values(1000);
-  for (const unsigned seed : kEdgeSeeds) {
-    std::srand(seed);
-    for (int k = 0; k < 40; ++k) values[static_cast<std::size_t>(k)] = std::rand();
-    if (!follows(seed, values.data(), 40)) return false;
-  }
-  std::srand(kLongSeed);
-  for (int& value : values) value = std::rand();
-  return follows(kLongSeed, values.data(), static_cast<int>(values.size()));
 }
 
 // The process's choice, made once: by chosenFillPath, or by the first
@@ -177,9 +159,7 @@ bool fillMatchesRand(fillFunction candidate) {
 }
 
 bool pathMatchesRand(fillPath path) {
-  const pathRow& row = rowOf(path);
-  if (row.path == fillPath::perCall) return true;
-  return row.follows != nullptr ? seedsMatchRand(row.follows) : fillMatchesRand(row.fill);
+  return path == fillPath::perCall || fillMatchesRand(rowOf(path).fill);
 }
 
 fillPath recogniseFillPath() {

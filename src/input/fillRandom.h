@@ -10,8 +10,10 @@
 // fill of at least kChoiceValues elements takes its first values from
 // rand(), tells from them which model's generator it is, checks that model
 // and puts the generator back where those calls left it (by srand, or on a
-// private copy of glibc's state); where no model it can put back predicts
-// them (musl's, an unknown one), it never calls srand and fills by calls.
+// private copy of glibc's state); where no model predicts them, it never
+// calls srand and fills by calls. musl's generator is one such: its srand
+// reaches only 2^32 of its 2^64 states, so no fill can hand it back
+// without the n calls.
 // Later fills take the chosen path. Only a generator whose values follow a
 // model's but whose srand does not (no C library's) is put elsewhere. A
 // model's path works on the state without the C library's lock: rand(),
@@ -24,33 +26,29 @@ void fillRandom(std::int32_t* arr, std::int32_t n);
 namespace spans {
 
 // The ways of producing fillRandom's values: one per C library generator
-// it knows (each model's header says how), and calls.
+// it models (each model's header says how), then calls, always last.
 enum class fillPath {
   glibc,              // the additive feedback generator, its state through setstate
   microsoft,          // the Microsoft runtime's linear congruential generator
   parkMillerDarwin,   // Park and Miller's, the value the state (macOS, older FreeBSD)
   parkMillerFreeBsd,  // Park and Miller's, the value the state less one (FreeBSD 11-12)
-  musl,               // musl's 64-bit linear congruential generator, filled by calls
   perCall,            // one rand() call per element
 };
 
-// "Glibc", "Microsoft", "ParkMillerDarwin", "ParkMillerFreeBsd", "Musl",
-// "PerCall".
+// "Glibc", "Microsoft", "ParkMillerDarwin", "ParkMillerFreeBsd", "PerCall".
 const char* fillPathName(fillPath path);
 
 // A fill, false where it fell back to calls (still rand()'s values).
 using fillFunction = bool (*)(std::int32_t* arr, std::int32_t n);
 
-// The fill of a path: a model's, or calls (always true; musl's too).
+// The fill of a path: a model's, or calls (always true).
 fillFunction fillOf(fillPath path);
 
 // fillRandom by the given path; run a model's where the check chose it.
 void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n);
 
-// Whether rand() is the generator of `path`: fillMatchesRand of a model's
-// fill; for musl's, its values after the same seeds against its model;
-// always true for perCall. Seeds rand() as fillMatchesRand says, but for
-// musl's, which seeds the live rand() whatever the C library.
+// Whether rand() is the generator of `path`: fillMatchesRand of its fill,
+// always true for perCall. Seeds rand() as fillMatchesRand says.
 bool pathMatchesRand(fillPath path);
 
 // The first path in the order above whose check (pathMatchesRand) matches

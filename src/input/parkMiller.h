@@ -143,10 +143,14 @@ struct parkMillerModel {
 template <parkMillerVariant variant>
 const stepList& parkMillerSteps();
 
-// temperatureOf(rand()) for n calls to arr[0 .. n), x read from the first
-// value and handed back through srand; true when it did so, false (the
-// rest by calls) where rand() is not this generator. Nothing is done for
-// n <= 0. Cost: linear, a fraction of a rand() call per element.
+// temperatureOf(rand()) for n calls to arr[0 .. n) where rand() is this
+// generator: x read from the first call's value, the rest by the step, x
+// handed back through srand; true. One value cannot tell another generator:
+// false (the rest by calls) only where that value is one the variant never
+// returns; on any other generator true, with the variant's values from it
+// and rand() seeded by it, so only a path the check chose runs it
+// (fillRandom.h). Nothing is done for n <= 0. Cost: linear, a fraction of a
+// rand() call per element.
 template <parkMillerVariant variant>
 bool fillParkMiller(std::int32_t* arr, std::int32_t n);
 

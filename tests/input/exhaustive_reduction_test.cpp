@@ -1,8 +1,9 @@
 // The vector reduction of every value a generator's rand() can return,
 // 0 to 2^31 - 1, against temperatureOf, in every width this CPU runs, each
-// as its own unit compiles it: opt-in (label exhaustive), as it takes
-// seconds, not milliseconds. glibc's steps reduce r >> 1, so this covers
-// every 32-bit r too.
+// as its own unit compiles it: not a unit test but labelled exhaustive
+// (the release test preset runs it), as it takes seconds, not
+// milliseconds. glibc's steps reduce r >> 1, so this covers every 32-bit r
+// too.
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "case_name.h"
 #include "input/fillRandom.h"
 #include "input/glibc.h"
+#include "input/microsoft.h"
+#include "input/steps.h"
 #include "input/temperatureRange.h"
 
 namespace {
@@ -147,8 +150,8 @@ TEST(FillRandom, RecognisesTheGeneratorOfThisCLibrary) {
 }
 
 TEST(FillRandom, EveryOtherModelIsRefusedHere) {
-  for (const fillPath model : {fillPath::glibc, fillPath::microsoft, fillPath::parkMillerDarwin,
-                               fillPath::parkMillerFreeBsd, fillPath::musl}) {
+  for (int i = 0; i < static_cast<int>(fillPath::perCall); ++i) {  // every model
+    const auto model = static_cast<fillPath>(i);
     if (model != chosenFillPath()) {
       EXPECT_FALSE(pathMatchesRand(model)) << fillPathName(model);
     }
@@ -179,6 +182,27 @@ bool wrongOnlyAfterTheState(std::int32_t* arr, std::int32_t n) {
   if (n > kGlibcLag) arr[kGlibcLag] = arr[kGlibcLag] % kTemperatureValues + kLowestTemperature;
   return true;
 }
+// One value wrong where a fill ends exactly at the end of a round of the
+// fill's one-word lane step (n = 64 for the 16-lane one), or of the first
+// vector of glibc's (after its warm-up): the kind of fault a step makes in
+// its last values, which only a fill of that length shows. Without lane
+// steps the plain step's round and vector are one value, and every fill
+// ends at them.
+void wrongLast(std::int32_t* arr, std::int32_t n) {
+  arr[n - 1] = arr[n - 1] % kTemperatureValues + kLowestTemperature;
+}
+bool wrongOnlyAtARoundsEnd(std::int32_t* arr, std::int32_t n) {
+  fillRandomBy(fillPath::perCall, arr, n);
+  const step& s = microsoftSteps().steps[0];
+  if (n > s.warmUp && (n - s.warmUp) % s.round == 0) wrongLast(arr, n);
+  return true;
+}
+bool wrongOnlyAtTheFirstVectorsEnd(std::int32_t* arr, std::int32_t n) {
+  fillRandomBy(fillPath::perCall, arr, n);
+  const step& s = glibcSteps().steps[0];
+  if (n == s.warmUp + s.lanes) wrongLast(arr, n);
+  return true;
+}
 // Right values, but made by calls where its model did not apply.
 bool fellBackToCalls(std::int32_t* arr, std::int32_t n) {
   fillRandomBy(fillPath::perCall, arr, n);
@@ -192,6 +216,9 @@ struct Candidate {
   fillFunction fill;
   bool matches;
 };
+
+// Failure messages name the candidate rather than dump its bytes.
+void PrintTo(const Candidate& c, std::ostream* out) { *out << c.name; }
 
 class FillMatchesRand : public testing::TestWithParam<Candidate> {};
 
@@ -215,7 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Candidate{"FellBackToCalls", fellBackToCalls, false},
                     Candidate{"OffByOne", offByOne, false},
                     Candidate{"DrawsOneTooMany", drawsOneTooMany, false},
-                    Candidate{"WrongOnlyAfterTheState", wrongOnlyAfterTheState, false}),
+                    Candidate{"WrongOnlyAfterTheState", wrongOnlyAfterTheState, false},
+                    Candidate{"WrongOnlyAtARoundsEnd", wrongOnlyAtARoundsEnd, false},
+                    Candidate{"WrongOnlyAtTheFirstVectorsEnd", wrongOnlyAtTheFirstVectorsEnd,
+                              false}),
     byCaseName());
 
 }  // namespace

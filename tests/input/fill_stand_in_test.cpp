@@ -69,8 +69,8 @@ TEST_P(StandIn, IsRecognisedAsItsOwnModelOrRefused) {
 }
 
 TEST_P(StandIn, IsRefusedByEveryOtherModel) {
-  for (const fillPath model : {fillPath::glibc, fillPath::microsoft, fillPath::parkMillerDarwin,
-                               fillPath::parkMillerFreeBsd, fillPath::musl}) {
+  for (int i = 0; i < static_cast<int>(fillPath::perCall); ++i) {  // every model
+    const auto model = static_cast<fillPath>(i);
     if (model == GetParam().expected) continue;
     EXPECT_FALSE(pathMatchesRand(model)) << fillPathName(model);
   }
@@ -89,9 +89,26 @@ TEST_P(StandIn, FillsWhatRandWouldAndLeavesRandWhereItWould) {
 
 // The first fill of a fresh process after srand, with nothing chosen
 // before it: every generator, known or not, gets rand()'s own values and
-// sequence.
+// sequence, and the path expected of it, which later fills follow.
 TEST_P(StandIn, FirstFillInAFreshProcessWritesWhatRandWould) {
-  SPANS_EXPECT_FIRST_FILLS_EXACT(useStandIn(GetParam().generator));
+  SPANS_EXPECT_FIRST_FILLS_EXACT(useStandIn(GetParam().generator), &GetParam().expected);
+}
+
+// So that a new model is tested as its own generator's, not only refused
+// by the others: each has the stand-in of its C library's generator (glibc's
+// is its random() itself, so on glibc alone).
+TEST(StandIns, EveryModelHasItsCLibrarysGenerator) {
+  for (int i = 0; i < static_cast<int>(fillPath::perCall); ++i) {
+    const auto model = static_cast<fillPath>(i);
+#if !defined(__GLIBC__)
+    if (model == fillPath::glibc) continue;
+#endif
+    int found = 0;
+    for (int k = 0; k < standInCaseCount(); ++k) {
+      found += standInCases()[k].library && standInCases()[k].expected == model;
+    }
+    EXPECT_EQ(found, 1) << fillPathName(model);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generators, StandIn,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,18 +10,13 @@
 #include "input/glibc.h"
 #include "input/steps.h"
 #include "input/temperatureRange.h"
-
-// Failure messages name the step rather than dump its bytes (found by
-// argument-dependent lookup, so in the step's namespace).
-namespace spans {
-void PrintTo(const step& s, std::ostream* out) { *out << s.name; }
-}  // namespace spans
+#include "step_harness.h"
 
 namespace {
 
 using namespace spans;
 
-using Values = std::vector<std::int32_t>;
+using Values = stepValues;
 
 // The values n steps of the plain recurrence give from `start`, reduced as
 // rand() % 120 + 1 would, and the 31 raw values after them.
@@ -49,8 +43,7 @@ Continuation byRecurrence(const generatorState& start, std::int64_t n) {
 // with every number of steps and lanes left over; and long lengths ending
 // at every lane of a step.
 std::vector<std::int64_t> lengthsFor(const step& s) {
-  std::vector<std::int64_t> out;
-  for (std::int64_t n = 1; n <= 256; ++n) out.push_back(n);
+  std::vector<std::int64_t> out = lengthsUpTo(256, {});
   for (const std::int64_t edge :
        {std::int64_t{kGlibcLag}, std::int64_t{s.warmUp}, std::int64_t{s.warmUp} + s.lanes,
         std::int64_t{s.warmUp} + 2 * s.lanes, std::int64_t{s.warmUp} + s.round}) {
@@ -77,11 +70,9 @@ TEST_P(GlibcStep, FollowsTheRecurrenceFromAnyState) {
   for (const generatorState& start : starts) {
     for (const std::int64_t n : lengthsFor(GetParam())) {
       const Continuation expected = byRecurrence(start, n);
-      generatorState history = start;
-      Values got(static_cast<std::size_t>(n));
-      GetParam().advance(history, got.data(), n);
-      ASSERT_EQ(got, expected.values) << "n " << n;
-      ASSERT_TRUE(std::equal(history.words, history.words + kGlibcLag, expected.last.begin()))
+      const stepRun got = runStep(GetParam(), start, n);
+      ASSERT_EQ(got.values, expected.values) << "n " << n;
+      ASSERT_TRUE(std::equal(got.state.words, got.state.words + kGlibcLag, expected.last.begin()))
           << "n " << n;
     }
   }
@@ -121,13 +112,7 @@ TEST_P(GlibcStep, WritesWhatRandWouldAndLeavesRandWhereItWould) {
 TEST_P(GlibcStep, DoesNothingForNonPositiveCounts) {
   generatorState start{};
   for (int j = 0; j < kGlibcLag; ++j) start.words[j] = static_cast<std::uint32_t>(j) * 77u;
-  for (const std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, INT64_MIN}) {
-    generatorState history = start;
-    Values out(4, -9);
-    GetParam().advance(history, out.data(), n);
-    EXPECT_EQ(out, Values(4, -9));
-    EXPECT_TRUE(std::equal(history.words, history.words + kGlibcLag, start.words));
-  }
+  expectNothingForNonPositiveCounts(GetParam(), start);
 }
 
 INSTANTIATE_TEST_SUITE_P(InThisBuild, GlibcStep,
@@ -143,11 +128,9 @@ TEST(GlibcSteps, TheFillsStepFollowsTheRecurrence) {
   }
   const std::int64_t n = 12345;
   const Continuation expected = byRecurrence(start, n);
-  generatorState history = start;
-  Values got(static_cast<std::size_t>(n));
-  glibcSteps().steps[0].advance(history, got.data(), n);
-  EXPECT_EQ(got, expected.values);
-  EXPECT_TRUE(std::equal(history.words, history.words + kGlibcLag, expected.last.begin()));
+  const stepRun got = runStep(glibcSteps().steps[0], start, n);
+  EXPECT_EQ(got.values, expected.values);
+  EXPECT_TRUE(std::equal(got.state.words, got.state.words + kGlibcLag, expected.last.begin()));
 }
 
 }  // namespace

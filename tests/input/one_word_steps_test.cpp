@@ -12,12 +12,13 @@
 #include "input/parkMiller.h"
 #include "input/steps.h"
 #include "input/temperatureRange.h"
+#include "step_harness.h"
 
 namespace {
 
 using namespace spans;
 
-using Values = std::vector<std::int32_t>;
+using Values = stepValues;
 
 // Each generator written out once more, independently of the models: the
 // state after one call, and the value that call returns.
@@ -59,8 +60,7 @@ std::vector<StepCase> stepCases() {
   };
   add("Microsoft", microsoftSteps(), {microsoftByHand, microsoftValue}, microsoftStarts);
   add("ParkMillerDarwin", parkMillerSteps<parkMillerVariant::darwin>(),
-      {parkMillerByHand, darwinValue},
-      parkMillerStarts);
+      {parkMillerByHand, darwinValue}, parkMillerStarts);
   add("ParkMillerFreeBsd", parkMillerSteps<parkMillerVariant::freeBsd>(),
       {parkMillerByHand, freeBsdValue}, parkMillerStarts);
   return out;
@@ -68,12 +68,7 @@ std::vector<StepCase> stepCases() {
 
 // Every length up to 300, past several rounds of the widest step (four
 // registers of 16 lanes) with every rest, and long ones.
-std::vector<std::int64_t> lengths() {
-  std::vector<std::int64_t> out;
-  for (std::int64_t n = 1; n <= 300; ++n) out.push_back(n);
-  for (const std::int64_t n : {4095, 4096, 4097, 100003}) out.push_back(n);
-  return out;
-}
+std::vector<std::int64_t> lengths() { return lengthsUpTo(300, {4095, 4096, 4097, 100003}); }
 
 // Failure messages name the step rather than dump its bytes.
 void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
@@ -90,23 +85,15 @@ TEST_P(OneWordStep, FollowsTheGeneratorAndLeavesTheStateAfterTheLastCall) {
         s = reference.next(s);
         expected.push_back(temperatureOf(reference.value(s)));
       }
-      generatorState state{{start}};
-      Values got(static_cast<std::size_t>(n));
-      GetParam().oneStep.advance(state, got.data(), n);
-      ASSERT_EQ(got, expected) << "start " << start << ", n " << n;
-      ASSERT_EQ(state.words[0], s) << "start " << start << ", n " << n;
+      const stepRun got = runStep(GetParam().oneStep, generatorState{{start}}, n);
+      ASSERT_EQ(got.values, expected) << "start " << start << ", n " << n;
+      ASSERT_EQ(got.state.words[0], s) << "start " << start << ", n " << n;
     }
   }
 }
 
 TEST_P(OneWordStep, DoesNothingForNonPositiveCounts) {
-  for (const std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, INT64_MIN}) {
-    generatorState state{{GetParam().starts.back()}};
-    Values out(4, -9);
-    GetParam().oneStep.advance(state, out.data(), n);
-    EXPECT_EQ(out, Values(4, -9));
-    EXPECT_EQ(state.words[0], GetParam().starts.back());
-  }
+  expectNothingForNonPositiveCounts(GetParam().oneStep, generatorState{{GetParam().starts.back()}});
 }
 
 INSTANTIATE_TEST_SUITE_P(InThisBuild, OneWordStep, testing::ValuesIn(stepCases()), byCaseName());
@@ -129,51 +116,13 @@ TEST(Steps, EveryModelHasEachWidthTheCpuRunsWidestFirstAndThePlainStepLast) {
   std::vector<int> expected;
   for (int lanes = widest; lanes >= 4; lanes /= 2) expected.push_back(lanes);
   expected.push_back(1);
-  for (const stepList* list : {&glibcSteps(), &microsoftSteps(),
-                               &parkMillerSteps<parkMillerVariant::darwin>(),
-                               &parkMillerSteps<parkMillerVariant::freeBsd>()}) {
+  for (const stepList* list :
+       {&glibcSteps(), &microsoftSteps(), &parkMillerSteps<parkMillerVariant::darwin>(),
+        &parkMillerSteps<parkMillerVariant::freeBsd>()}) {
     std::vector<int> lanes;
     for (int i = 0; i < list->count; ++i) lanes.push_back(list->steps[i].lanes);
     EXPECT_EQ(lanes, expected) << list->steps[0].name;
   }
-}
-
-// The states after which calls give `outputs`, by the reference.
-std::vector<int> outputsFrom(std::uint32_t first, int count) {
-  std::vector<int> out;
-  std::uint32_t s = first;
-  for (int k = 0; k < count; ++k, s = microsoftByHand(s)) out.push_back(microsoftValue(s));
-  return out;
-}
-
-TEST(MicrosoftStates, ThreeValuesNearlyAlwaysFixTheStateAndMoreAlways) {
-  std::mt19937 generator(17);
-  int fixedByThree = 0;
-  for (int k = 0; k < 200; ++k) {
-    const std::uint32_t first = static_cast<std::uint32_t>(generator());
-    std::uint32_t found[4] = {};
-    const std::vector<int> six = outputsFrom(first, 6);
-    const int byThree = microsoftStates(six.data(), 3, found, 4);
-    ASSERT_GE(byThree, 1);
-    fixedByThree += byThree == 1;
-    ASSERT_EQ(microsoftStates(six.data(), 6, found, 4), 1);
-    EXPECT_EQ(found[0], first & 0x7FFFFFFFu) << "bit 31 is never known, and left clear";
-  }
-  EXPECT_GE(fixedByThree, 195);
-}
-
-TEST(MicrosoftStates, FindsNoneWhereNoSuchGeneratorGivesTheValues) {
-  std::uint32_t found[4] = {};
-  const std::vector<int> values = outputsFrom(0x12345678u, 4);
-  // Another increment's values, and a value above 15 bits.
-  std::vector<int> other;
-  std::uint32_t s = 0x12345678u;
-  for (int k = 0; k < 4; ++k, s = s * 214013u + 2531013u) other.push_back(microsoftValue(s));
-  EXPECT_EQ(microsoftStates(other.data(), 4, found, 4), 0);
-  const int tooWide[] = {40000, values[1], values[2]};
-  EXPECT_EQ(microsoftStates(tooWide, 3, found, 4), 0);
-  const int negative[] = {-1, values[1], values[2]};
-  EXPECT_EQ(microsoftStates(negative, 3, found, 4), 0);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ int freeBsdLike(std::uint64_t& s) {
 
 // musl's: srand(seed) sets the 64-bit state to seed - 1 in 32-bit unsigned
 // arithmetic, widened; each call multiplies by 6364136223846793005, adds
-// 1, and returns the top 31 bits.
+// 1, and returns the top 31 bits. The fill has no model of it, so it and
+// its neighbours are unknown generators to the fill, filled by calls.
 template <std::uint64_t multiplier, int shift>
 int muslLike(std::uint64_t& s) {
   s = s * multiplier + 1u;
@@ -87,55 +88,65 @@ int glibcOtherShift(std::uint64_t&) { return static_cast<int>(random() >> 1); }
 
 const standInCase kCases[] = {
 #if defined(__GLIBC__)
-    {"Glibc", {"Glibc", glibcSeed, glibcOwn}, fillPath::glibc},
+    {"Glibc", {"Glibc", glibcSeed, glibcOwn}, fillPath::glibc, true},
 #endif
     {"Microsoft",
      {"Microsoft", setState, microsoftLike<214013u, 2531011u, 16>},
-     fillPath::microsoft},
+     fillPath::microsoft,
+     true},
     {"ParkMillerDarwin",
      {"ParkMillerDarwin", setState, darwinLike<16807, 123459876u>},
-     fillPath::parkMillerDarwin},
+     fillPath::parkMillerDarwin,
+     true},
     {"ParkMillerFreeBsd",
      {"ParkMillerFreeBsd", setState, freeBsdLike<16807>},
-     fillPath::parkMillerFreeBsd},
-    {"Musl",
-     {"Musl", muslSeed<1u>, muslLike<6364136223846793005u, 33>},
-     fillPath::musl},
+     fillPath::parkMillerFreeBsd,
+     true},
+    {"Musl", {"Musl", muslSeed<1u>, muslLike<6364136223846793005u, 33>}, fillPath::perCall, true},
 #if defined(__GLIBC__)
-    {"GlibcOtherShift", {"GlibcOtherShift", glibcSeed, glibcOtherShift}, fillPath::perCall},
+    {"GlibcOtherShift", {"GlibcOtherShift", glibcSeed, glibcOtherShift}, fillPath::perCall, false},
 #endif
     // Borland's multiplier, and the Microsoft increment one off.
     {"MicrosoftOtherMultiplier",
      {"MicrosoftOtherMultiplier", setState, microsoftLike<22695477u, 2531011u, 16>},
-     fillPath::perCall},
+     fillPath::perCall,
+     false},
     {"MicrosoftOtherIncrement",
      {"MicrosoftOtherIncrement", setState, microsoftLike<214013u, 2531013u, 16>},
-     fillPath::perCall},
+     fillPath::perCall,
+     false},
     {"MicrosoftOtherShift",
      {"MicrosoftOtherShift", setState, microsoftLike<214013u, 2531011u, 15>},
-     fillPath::perCall},
+     fillPath::perCall,
+     false},
     // The minimal standard's later multiplier, 48271.
     {"ParkMillerDarwinOtherMultiplier",
      {"ParkMillerDarwinOtherMultiplier", setState, darwinLike<48271, 123459876u>},
-     fillPath::perCall},
+     fillPath::perCall,
+     false},
     {"ParkMillerDarwinOtherZeroRule",
      {"ParkMillerDarwinOtherZeroRule", setState, darwinLike<16807, 1u>},
-     fillPath::perCall},
+     fillPath::perCall,
+     false},
     {"ParkMillerFreeBsdOtherMultiplier",
      {"ParkMillerFreeBsdOtherMultiplier", setState, freeBsdLike<48271>},
-     fillPath::perCall},
+     fillPath::perCall,
+     false},
     // srand's state not one less, a neighbour of the multiplier, and one bit
     // less of the state.
     {"MuslOtherSeed",
      {"MuslOtherSeed", muslSeed<0u>, muslLike<6364136223846793005u, 33>},
-     fillPath::perCall},
+     fillPath::perCall,
+     false},
     {"MuslOtherMultiplier",
      {"MuslOtherMultiplier", muslSeed<1u>, muslLike<6364136223846793007u, 33>},
-     fillPath::perCall},
+     fillPath::perCall,
+     false},
     {"MuslOtherShift",
      {"MuslOtherShift", muslSeed<1u>, muslLike<6364136223846793005u, 32>},
-     fillPath::perCall},
-    {"Unknown", {"Unknown", xorshiftSeed, xorshift}, fillPath::perCall},
+     fillPath::perCall,
+     false},
+    {"Unknown", {"Unknown", xorshiftSeed, xorshift}, fillPath::perCall, false},
 };
 
 }  // namespace
