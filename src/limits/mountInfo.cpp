@@ -86,8 +86,9 @@ class hangings {
   }
 
  private:
+  // Every parent not listed is the one mount outside.
   static std::string key(std::size_t node, std::optional<std::size_t> parent, std::uint64_t id) {
-    return std::to_string(node) + (parent ? ':' : '^') + std::to_string(id);
+    return std::to_string(node) + (parent ? ':' + std::to_string(id) : std::string("^"));
   }
   std::optional<std::size_t> find(const std::string& k) const {
     const auto found = last_.find(k);
@@ -101,8 +102,14 @@ class hangings {
 // that parent entered on the way, and itself the one entered there.
 class reachedMounts {
  public:
-  reachedMounts(const std::vector<mount>& mounts, const pointTree& tree, const hangings& hung)
-      : mounts_(mounts), tree_(tree), hung_(hung), state_(mounts.size(), unknown) {}
+  // rootOutside: the process's root is a directory of the mount outside.
+  reachedMounts(const std::vector<mount>& mounts, const pointTree& tree, const hangings& hung,
+                bool rootOutside)
+      : mounts_(mounts),
+        tree_(tree),
+        hung_(hung),
+        rootOutside_(rootOutside),
+        state_(mounts.size(), unknown) {}
 
   bool reached(std::size_t index) {
     // Up the parents to a known one or to outside, then back down. A
@@ -128,11 +135,12 @@ class reachedMounts {
 
   bool entered(std::size_t index, std::size_t from) const {
     const mount& m = mounts_[index];
-    // The walk starts in the process's root, the mount at "/" hung from
-    // outside, and crosses into mounts only at the components it looks up:
-    // a mount on that root at "/" is never entered (until a chroot).
-    const bool onRoot = m.parent && !mounts_[*m.parent].parent && mounts_[*m.parent].point == 0;
-    if (onRoot && m.point == 0) return false;
+    // The walk starts in the process's root and crosses into mounts only
+    // at the components it looks up: a mount stacked on the root at "/" is
+    // never entered (until a chroot), whether the root is a directory of
+    // the mount outside or the root mount hung from it at "/".
+    const bool onRoot = !m.parent || (!mounts_[*m.parent].parent && mounts_[*m.parent].point == 0);
+    if (onRoot && m.point == 0 && (m.parent || rootOutside_)) return false;
     if (hung_.at(m.point, m) != index) return false;
     std::size_t node = m.point;
     while (tree_.depth(node) > tree_.depth(from)) {
@@ -146,6 +154,7 @@ class reachedMounts {
   const std::vector<mount>& mounts_;
   const pointTree& tree_;
   const hangings& hung_;
+  bool rootOutside_;
   std::vector<char> state_;
 };
 
@@ -213,18 +222,22 @@ std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
   });
   if (!whole) return {};
   hangings hung;
+  bool rootOutside = false;
   for (std::size_t i = 0; i < mounts.size(); ++i) {
     mount& m = mounts[i];
     const auto parent = byId.find(m.parentId);
     if (m.parentId != m.id && parent != byId.end()) m.parent = parent->second;
     hung.hang(m, i);
+    rootOutside = rootOutside || (!m.parent && m.point != 0);
   }
-  reachedMounts walk(mounts, tree, hung);
+  reachedMounts walk(mounts, tree, hung, rootOutside);
   std::optional<std::size_t> best[3];
   for (std::size_t i = 0; i < mounts.size(); ++i) {
     const int v = mounts[i].version;
+    // A mount stacked on it hides it, but on the root mount at "/".
+    const bool rootMount = !mounts[i].parent && mounts[i].point == 0;
     if (v != 0 && (!best[v] || mounts[i].rootDepth <= mounts[*best[v]].rootDepth) &&
-        walk.reached(i) && !hung.at(mounts[i].point, i, mounts)) {
+        walk.reached(i) && (rootMount || !hung.at(mounts[i].point, i, mounts))) {
       best[v] = i;
     }
   }
@@ -237,11 +250,22 @@ std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
     const components& cgroup = *cgroups[v];
     components below(cgroup.begin() + static_cast<std::ptrdiff_t>(m.rootDepth), cgroup.end());
     // Down the path while it follows listed points; past them nothing hangs.
+    // Where a mount hangs from the one the walk is in, the walk crosses
+    // into the top of the stack there, and goes on only where that shows
+    // the same cgroup: a mount of this version rooted at the path so far.
     std::size_t depth = 0;
+    std::size_t in = *best[v];
     std::optional<std::size_t> node = m.point;
-    for (; depth < below.size() && node; ++depth) {
+    for (; depth < below.size(); ++depth) {
       node = tree.child(*node, below[depth]);
-      if (node && hung.at(*node, *best[v], mounts)) break;
+      if (!node) break;
+      std::optional<std::size_t> top = hung.at(*node, in, mounts);
+      if (!top) continue;
+      // Each stacked on the one before, at a point below `in`'s: the
+      // climb cannot come back to a mount it passed.
+      while (const std::optional<std::size_t> above = hung.at(*node, *top, mounts)) top = above;
+      if (mounts[*top].version != v || mounts[*top].rootDepth != m.rootDepth + depth + 1) break;
+      in = *top;
     }
     if (!node) depth = below.size();
     views.push_back({v, m.pointComponents, std::move(below), depth});

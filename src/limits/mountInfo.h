@@ -45,7 +45,7 @@ struct cgroupView {
   std::vector<std::string> mountPoint;  // components, escapes decoded
   std::vector<std::string> below;       // the cgroup path's components below the mount's root
   // How many of `below` the walk may enter: below.size(), or fewer where a
-  // mount on the mount hides the next level.
+  // mount that shows no such level of the cgroup hides the next one.
   std::size_t walkDepth;
 };
 
@@ -66,27 +66,35 @@ struct cgroupView {
 // line had, or over kMaxKernelLineBytes, is skipped. The lines make a tree
 // by their parent ids, whatever their order: the kernel lists a moved mount
 // where it was, and reuses ids. A mount whose parent is not listed (or is
-// itself) hangs from one outside the process's root, taken as mounted at
-// "/", and the last listed such mount at "/" is the process's root. Walking
-// a path from that root, the kernel crosses, at each point it looks up (not
-// at "/" itself, so a mount stacked on the root is never entered), into the
+// itself) hangs from the one mount outside the list, which holds the
+// process's root: every unlisted id is taken as that mount, as a
+// consistent read names one. Where a mount hangs from it at a point other
+// than "/", the root is a directory of that mount (a chroot into a
+// directory that is no mount); else the last listed mount hung from it at
+// "/" is the root mount. Walking a path from the root, the kernel crosses,
+// at each point it looks up (not at "/" itself, so a mount stacked on the
+// root is never entered, and the root mount shows its own files), into the
 // mount there whose parent is the mount it is in, and on into one mounted
 // on that at the same point (the last listed, should two share a parent and
 // a point, which kernels no longer make). So a mount shows its files at its
-// mount point when that walk ends in it: it is stacked on, or hangs below,
-// a mount that is itself reached so, with no other mount of that parent at
-// a point on the way, and no mount is stacked on it; a mount point outside
-// its parent's is reached nowhere, nor is a cycle of parents. Every counted
-// line takes part, whatever its file system and root: one rooted outside
-// the cgroup namespace ("/.."), or at no path (nsfs's "net:[...]"), hides
-// what is under it.
+// mount point when that walk ends in it: the root mount, or one stacked on,
+// or hanging below, a mount that is itself reached so, with no other mount
+// of that parent at a point on the way, and no mount stacked on it; a mount
+// point outside its parent's is reached nowhere, nor is a cycle of
+// parents. Every counted line takes part, whatever its file system and
+// root: one rooted outside the cgroup namespace ("/.."), or at no path
+// (nsfs's "net:[...]"), hides what is under it.
 //
 // Of the mounts of a version (cgroup2; cgroup with "memory" among its
 // super options) that show their files and whose root is at or above the
 // cgroup path, component by component, the one with the shortest root,
 // which shows the most of the chain; among equals, the last listed. Its
-// walk down the cgroup path stops above the first level at which a mount
-// hangs from it (walkDepth), as the files there are that mount's.
+// walk down the cgroup path crosses, as the kernel's does, into the top of
+// the stack at a level where a mount hangs from the mount the walk is in,
+// and goes on where that is a mount of the version rooted at the cgroup
+// path so far (a container's cgroup bound onto itself), which shows the
+// same cgroup there; any other stops the walk above that level
+// (walkDepth), as the files there are another's.
 //
 // Cost: linear in the two files' lengths, of any size; memory linear in
 // the mount points'.

@@ -11,11 +11,14 @@
 //
 // Checked: the limits are exactly, in order, those this target works out
 // by its own walk: for each version, the mount it picks by the rule written
-// out plainly (the kernel's path walk, from each mount outside the list to
-// each mount point, every line scanned at every step; of the mounts a walk
-// ends in, the shortest root, the last among equals), then every directory
-// from that mount point down to the process's cgroup as far as no line
-// hangs from that mount on the path, as plain paths, each component
+// out plainly (the kernel's path walk, from the one mount outside the list,
+// in a directory of which the process's root is where a line hangs from it
+// at a point other than "/", to each mount point, every line scanned at
+// every step; of the mounts a walk ends in, the shortest root, the last
+// among equals), then every directory
+// from that mount point down to the process's cgroup as far as the walk
+// from that mount, level by level, ends in no line or in one of the
+// version rooted at the cgroup path so far, as plain paths, each component
 // checked with lstat to be a directory and no symlink, each limit file to
 // be a regular file, v1 levels left out above a use_hierarchy of 0, each
 // room by its own arithmetic. Numbers, lines and fields are taken by the
@@ -218,35 +221,43 @@ struct goodLine {
   components point;
 };
 
-// What a mount hangs from: a listed line, or a mount outside the view
-// named by its parent id (its own, for a line that is its own parent).
+// What a mount hangs from: a listed line, or the one mount outside the
+// list, whatever parent id names it (its own, for a line that is its own
+// parent).
 struct hanging {
   bool listed;
-  std::uint64_t key;  // the line's index, or the outside parent's id
-  bool operator==(const hanging& other) const { return listed == other.listed && key == other.key; }
+  std::size_t line;  // where listed
+  bool operator==(const hanging& other) const {
+    return listed == other.listed && (!listed || line == other.line);
+  }
 };
+
+const hanging kOutside{false, 0};
 
 hanging hangingOf(const std::vector<goodLine>& lines, std::size_t i) {
   for (std::size_t j = 0; j < lines.size(); ++j) {
     if (j != i && lines[j].id == lines[i].parentId) return {true, j};
   }
-  return {false, lines[i].parentId};
+  return kOutside;
 }
 
 // The kernel's walk, plainly: in `at`, at each prefix of `path`, into the
 // last listed line that hangs from where the walk is and is mounted
 // there, as long as there is one. The line it ends in; nothing while still
 // outside. `from` is where the walk starts, at the prefix of that many
-// components.
+// components. rootOutside: the process's root is a directory of the mount
+// outside.
 std::optional<std::size_t> walkTo(const std::vector<goodLine>& lines,
                                   const std::vector<hanging>& hangs, hanging at, std::size_t from,
-                                  const components& path) {
+                                  const components& path, bool rootOutside) {
   std::optional<std::size_t> in;
   for (std::size_t depth = from; depth <= path.size(); ++depth) {
     const components prefix(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(depth));
-    // From outside at "/" the walk steps once, into the process's root: it
-    // follows no mount stacked there, as it looks no component up.
+    // From outside at "/" the walk steps once, into the root mount, or not
+    // at all where the root is outside: it follows no mount stacked on the
+    // root, as it looks no component up.
     const bool intoRoot = depth == 0 && !at.listed;
+    if (intoRoot && rootOutside) continue;
     for (bool moved = true; moved;) {
       moved = false;
       std::optional<std::size_t> next;
@@ -294,13 +305,13 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
   }
   // Each version's mount, by line, or lines.size() for none: of the lines
   // a walk from outside to their mount point ends in, the shortest root.
+  // The root is outside where a line hangs from outside at a point other
+  // than "/": a root mount would hide that point.
   std::vector<hanging> hangs;
-  std::vector<hanging> outside;
+  bool rootOutside = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     hangs.push_back(hangingOf(lines, i));
-    if (!hangs[i].listed && std::find(outside.begin(), outside.end(), hangs[i]) == outside.end()) {
-      outside.push_back(hangs[i]);
-    }
+    rootOutside = rootOutside || (hangs[i] == kOutside && !lines[i].point.empty());
   }
   std::vector<std::pair<std::size_t, int>> chosen;
   for (int version = 1; version <= 2; ++version) {
@@ -310,10 +321,7 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
           !startsWith(*cgroups[version], *lines[i].root)) {
         continue;
       }
-      bool shown = false;
-      for (const hanging& from : outside) {
-        shown = shown || walkTo(lines, hangs, from, 0, lines[i].point) == i;
-      }
+      const bool shown = walkTo(lines, hangs, kOutside, 0, lines[i].point, rootOutside) == i;
       if (shown && (best == lines.size() || lines[i].root->size() <= lines[best].root->size())) {
         best = i;
       }
@@ -331,12 +339,22 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
         cgroups[version]->end());
     components whole = point;
     whole.insert(whole.end(), below.begin(), below.end());
+    // A line the walk ends in at a level shows the same cgroup there where
+    // it is of the version and rooted at the cgroup path so far: the walk
+    // goes on in it.
     std::size_t walkable = 0;
-    while (walkable < below.size() &&
-           !walkTo(lines, hangs, {true, line}, point.size() + walkable + 1,
-                   components(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(
-                                                                 point.size() + walkable + 1)))) {
-      ++walkable;
+    for (std::size_t in = line; walkable < below.size(); ++walkable) {
+      const auto depth = static_cast<std::ptrdiff_t>(point.size() + walkable + 1);
+      const std::optional<std::size_t> ends =
+          walkTo(lines, hangs, {true, in}, point.size() + walkable + 1,
+                 components(whole.begin(), whole.begin() + depth), rootOutside);
+      if (!ends) continue;
+      const components soFar(
+          cgroups[version]->begin(),
+          cgroups[version]->begin() +
+              static_cast<std::ptrdiff_t>(lines[line].root->size() + walkable + 1));
+      if (lines[*ends].version != version || lines[*ends].root != soFar) break;
+      in = *ends;
     }
     std::string path = root;
     bool open = kindOf(root) == kind::directory;

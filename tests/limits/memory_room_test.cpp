@@ -764,6 +764,54 @@ const TreeCase kTreeCases[] = {
       {"root/sys/fs/cgroup/memory.current", "0\n"}},
      "",
      kMemAvailable},
+    // A container's own cgroup bound onto itself on a read-only hierarchy:
+    // its own limit, below the bind, is read through the bind.
+    {"ASelfBoundCgroupsOwnLimitV1",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "4:memory:/lxc/c1\n"},
+      {"root/proc/self/mountinfo",
+       "60 21 0:36 / /sys/fs/cgroup/memory ro - cgroup cgroup rw,memory\n"
+       "72 60 0:36 /lxc/c1 /sys/fs/cgroup/memory/lxc/c1 rw - cgroup cgroup rw,memory\n"},
+      {"root/sys/fs/cgroup/memory/lxc/c1/memory.limit_in_bytes", "10737418240\n"},
+      {"root/sys/fs/cgroup/memory/lxc/c1/memory.usage_in_bytes", "1073741824\n"}},
+     "v1 /sys/fs/cgroup/memory/lxc/c1\nv1 /sys/fs/cgroup/memory/lxc\nv1 /sys/fs/cgroup/memory\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "9663676416 the cgroup memory limit of {root}/sys/fs/cgroup/memory/lxc/c1\n"},
+    {"ASelfBoundCgroupsOwnLimitV2",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/c1\n"},
+      {"root/proc/self/mountinfo",
+       "60 21 0:36 / /sys/fs/cgroup ro - cgroup2 cgroup2 rw\n"
+       "72 60 0:36 /c1 /sys/fs/cgroup/c1 rw - cgroup2 cgroup2 rw\n"},
+      {"root/sys/fs/cgroup/c1/memory.max", "10737418240\n"},
+      {"root/sys/fs/cgroup/c1/memory.current", "1073741824\n"}},
+     "v2 /sys/fs/cgroup/c1\nv2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "9663676416 the cgroup memory limit of {root}/sys/fs/cgroup/c1\n"},
+    // The files of a root in the mount outside the list, and of a root
+    // mount, under a mount stacked on the root.
+    {"ARootInTheMountOutsideUnderAMountStackedOnIt",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo",
+       "74 72 0:42 / /sys/fs/cgroup rw - cgroup2 none rw\n"
+       "75 72 0:46 / / rw - tmpfs S rw\n"},
+      {"root/sys/fs/cgroup/memory.max", "8192\n"},
+      {"root/sys/fs/cgroup/memory.current", "4096\n"}},
+     "v2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {root}/sys/fs/cgroup\n"},
+    {"ACgroupRootMountUnderAMountStackedOnIt",
+     {kMeminfo,
+      {"root/proc/self/cgroup", "0::/\n"},
+      {"root/proc/self/mountinfo",
+       "73 72 0:42 / / rw - cgroup2 none rw\n"
+       "74 73 0:45 / / rw - tmpfs S rw\n"},
+      {"root/memory.max", "8192\n"},
+      {"root/memory.current", "4096\n"}},
+     "v2 /\n",
+     "1048576 MemAvailable in {root}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {root}/\n"},
     // A hierarchy id the kernel does not write: the line is none.
     {"AV1LineWithAHierarchyIdNotADecimal",
      {kMeminfo,
@@ -886,6 +934,29 @@ const ViewCase kViewCases[] = {
      mountLine(10, 1, "/", "/", "ext4") + mountLine(11, 10, "/", "/", "tmpfs") +
          mountLine(30, 11, "/", "/sys/fs/cgroup"),
      ""},
+    // A chroot into a directory that is no mount, then a mount on it: the
+    // root is a directory of the mount outside the list, as a mount hung
+    // from it at another point than "/" shows, and the mount on the root is
+    // never entered.
+    {"ARootInTheMountOutsideLeavesAMountStackedOnItUnentered", "0::/s\n",
+     "74 72 0:42 / /sys/fs/cgroup rw - cgroup2 none rw\n"
+     "75 72 0:46 / / rw - tmpfs S rw\n",
+     "v2 /sys/fs/cgroup /s\n"},
+    {"WhatHangsFromAMountOnARootOutsideIsReachedNowhere", "0::/s\n",
+     mountLine(75, 72, "/", "/", "tmpfs") + mountLine(76, 75, "/", "/sys/fs/cgroup") +
+         mountLine(74, 72, "/", "/x", "tmpfs"),
+     ""},
+    // The root mount shows its own files at "/", whatever is stacked on it.
+    {"TheRootMountShowsItsFilesUnderAMountStackedOnIt", "0::/s\n",
+     "73 72 0:42 / / rw - cgroup2 none rw\n"
+     "74 73 0:45 / / rw - tmpfs S rw\n",
+     "v2 / /s\n"},
+    // A consistent read names one parent outside the list; every unlisted
+    // id is taken as that one mount.
+    {"EveryUnlistedParentIsTheOneMountOutside", "0::/s\n",
+     mountLine(30, 71, "/", "/sys/fs/cgroup") + mountLine(40, 72, "/", "/sys", "sysfs"), ""},
+    {"OfTwoUnlistedParentsAtOnePointTheLastListedIsEntered", "0::/s\n",
+     mountLine(30, 71, "/", "/c") + mountLine(31, 72, "/", "/c", "tmpfs"), ""},
     {"ACycleOfParentsIsReachedNowhere", "0::/s\n",
      mountLine(20, 30, "/", "/", "ext4") + mountLine(30, 20, "/", "/sys/fs/cgroup"), ""},
     {"ItsOwnParentHangsFromOutside", "0::/s\n",
@@ -906,6 +977,56 @@ const ViewCase kViewCases[] = {
     {"AMountOfAnotherParentOnTheWalkedPathIsNotWalkedInto", "0::/s/t/u\n",
      mountLine(30, 1, "/", "/sys/fs/cgroup") + mountLine(31, 1, "/", "/sys/fs/cgroup/s/t", "tmpfs"),
      "v2 /sys/fs/cgroup /s/t/u\n"},
+    // A container given its own cgroup alone: the hierarchy read-only,
+    // the container's cgroup bound onto itself read-write. The bind is
+    // rooted at the cgroup path so far, so the walk goes on through it.
+    {"AV1CgroupBoundOntoItselfIsWalkedInto", "4:memory:/lxc/c1\n",
+     "60 21 0:36 / /sys/fs/cgroup/memory ro - cgroup cgroup rw,memory\n"
+     "72 60 0:36 /lxc/c1 /sys/fs/cgroup/memory/lxc/c1 rw - cgroup cgroup rw,memory\n",
+     "v1 /sys/fs/cgroup/memory /lxc/c1\n"},
+    {"AV2CgroupBoundOntoItselfIsWalkedInto", "0::/c1\n",
+     "60 21 0:36 / /sys/fs/cgroup ro - cgroup2 cgroup2 rw\n"
+     "72 60 0:36 /c1 /sys/fs/cgroup/c1 rw - cgroup2 cgroup2 rw\n",
+     "v2 /sys/fs/cgroup /c1\n"},
+    // Past the bind the walk is in the bind: what hangs from the mount
+    // below it there is never reached, what hangs from the bind stops it.
+    {"BelowASelfBoundCgroupTheWalkIsInTheBind", "0::/c1/s/t/u\n",
+     mountLine(60, 21, "/", "/sys/fs/cgroup") + mountLine(72, 60, "/c1", "/sys/fs/cgroup/c1") +
+         mountLine(73, 60, "/", "/sys/fs/cgroup/c1/s", "tmpfs") +
+         mountLine(74, 72, "/", "/sys/fs/cgroup/c1/s/t", "tmpfs"),
+     "v2 /sys/fs/cgroup /c1/s/t/u hidden below /c1/s\n"},
+    {"ASelfBoundCgroupAtEachLevelIsWalkedInto", "0::/c1/s\n",
+     mountLine(60, 21, "/", "/sys/fs/cgroup") + mountLine(72, 60, "/c1", "/sys/fs/cgroup/c1") +
+         mountLine(73, 72, "/c1/s", "/sys/fs/cgroup/c1/s"),
+     "v2 /sys/fs/cgroup /c1/s\n"},
+    {"ASelfBoundCgroupStackedOnItselfIsWalkedInto", "0::/c1\n",
+     mountLine(60, 21, "/", "/sys/fs/cgroup") + mountLine(72, 60, "/c1", "/sys/fs/cgroup/c1") +
+         mountLine(73, 72, "/c1", "/sys/fs/cgroup/c1"),
+     "v2 /sys/fs/cgroup /c1\n"},
+    {"AMountStackedOnTheSelfBoundCgroupStopsTheWalk", "0::/c1\n",
+     mountLine(60, 21, "/", "/sys/fs/cgroup") + mountLine(72, 60, "/c1", "/sys/fs/cgroup/c1") +
+         mountLine(73, 72, "/", "/sys/fs/cgroup/c1", "tmpfs"),
+     "v2 /sys/fs/cgroup /c1 hidden below /\n"},
+    // Only a mount of the same version rooted at the path so far shows the
+    // same cgroup: one of the other version, a v1 hierarchy without the
+    // memory controller, or one rooted above, beside or below the path.
+    {"AMountOfTheOtherVersionRootedAtThePathStopsTheWalk", "4:memory:/lxc/c1\n0::/lxc/c1\n",
+     mountLine(60, 21, "/", "/sys/fs/cgroup/memory", "cgroup", "rw,memory") +
+         mountLine(72, 60, "/lxc/c1", "/sys/fs/cgroup/memory/lxc/c1"),
+     "v1 /sys/fs/cgroup/memory /lxc/c1 hidden below /lxc\nv2 /sys/fs/cgroup/memory/lxc/c1 /\n"},
+    {"AV1MountWithoutMemoryRootedAtThePathStopsTheWalk", "4:memory:/lxc/c1\n",
+     mountLine(60, 21, "/", "/sys/fs/cgroup/memory", "cgroup", "rw,memory") +
+         mountLine(72, 60, "/lxc/c1", "/sys/fs/cgroup/memory/lxc/c1", "cgroup", "rw,cpu"),
+     "v1 /sys/fs/cgroup/memory /lxc/c1 hidden below /lxc\n"},
+    {"AMountRootedAboveThePathStopsTheWalk", "0::/a/c1\n",
+     mountLine(60, 21, "/", "/sys/fs/cgroup") + mountLine(72, 60, "/a", "/sys/fs/cgroup/a/c1"),
+     "v2 /sys/fs/cgroup /a/c1 hidden below /a\n"},
+    {"AMountRootedBesideThePathStopsTheWalk", "0::/c1\n",
+     mountLine(60, 21, "/", "/sys/fs/cgroup") + mountLine(72, 60, "/c2", "/sys/fs/cgroup/c1"),
+     "v2 /sys/fs/cgroup /c1 hidden below /\n"},
+    {"AMountRootedBelowThePathStopsTheWalk", "0::/c1\n",
+     mountLine(60, 21, "/", "/sys/fs/cgroup") + mountLine(72, 60, "/c1/s", "/sys/fs/cgroup/c1"),
+     "v2 /sys/fs/cgroup /c1 hidden below /\n"},
     {"ARootOutsideTheNamespaceHidesWhatItIsStackedOn", "0::/s\n",
      mountLine(30, 1, "/", "/c") + mountLine(31, 30, "/../..", "/c"), ""},
     {"ARootThatIsNoPathHidesWhatItIsStackedOn", "0::/s\n",

@@ -20,6 +20,9 @@
 #include <unistd.h>
 #if defined(__linux__)
 #include <linux/magic.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #endif
 
@@ -27,10 +30,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "address_space.h"
@@ -53,7 +58,8 @@ constexpr rlim_t kCap = rlim_t{1} << 30;
 // One cgroup version's files, and where in it the test makes its cgroups.
 struct hierarchy {
   int version;
-  std::string directory;  // the test's cgroups are made below it
+  std::string directory;   // the test's cgroups are made below it
+  std::string mountPoint;  // of the mount it is found through
   const char* limitFile() const { return version == 2 ? "memory.max" : "memory.limit_in_bytes"; }
   const char* usageFile() const {
     return version == 2 ? "memory.current" : "memory.usage_in_bytes";
@@ -119,18 +125,18 @@ ownCgroup findOwnCgroup(int version) {
   const std::string procs = fileText(directory + "/cgroup.procs").value_or("");
   for (std::string_view pid : spans::splitAt(procs, '\n')) listed = listed || pid == self;
   if (!listed) return {std::nullopt, directory + "/cgroup.procs does not list this process"};
-  if (version == 1) return {hierarchy{version, directory}, ""};
+  const std::string point = directory.substr(0, directory.size() - (full.size() - rootSize));
+  if (version == 1) return {hierarchy{version, directory, point}, ""};
   // v2 puts processes only in leaves, so this process's own cgroup
   // delegates nothing unless it is the root: the nearest cgroup from it up
   // to the mount point that has memory in its cgroup.subtree_control, and
   // is writable, takes the test's cgroups.
-  const std::string point = directory.substr(0, directory.size() - (full.size() - rootSize));
   for (std::string at = directory;; at.erase(at.rfind('/'))) {
     std::string delegated = fileText(at + "/cgroup.subtree_control").value_or("");
     std::replace(delegated.begin(), delegated.end(), ' ', ',');
     std::replace(delegated.begin(), delegated.end(), '\n', ',');
     if (hasItem(delegated, "memory") && access(at.c_str(), W_OK) == 0) {
-      return {hierarchy{version, at}, ""};
+      return {hierarchy{version, at, point}, ""};
     }
     if (at.size() <= point.size()) break;
   }
@@ -279,11 +285,14 @@ class CgroupTest : public testing::Test {
   }
   void TearDown() override { top.reset(); }
 
-  // The program started in `cgroup`, under the cap.
-  static Outcome runIn(const ScratchCgroup& cgroup) {
+  // The program started in `cgroup`, under the cap, after `beforeExec`
+  // (Launch) where given.
+  static Outcome runIn(const ScratchCgroup& cgroup,
+                       std::function<std::string()> beforeExec = nullptr) {
     Launch launch;
     launch.addressSpaceCap = kCap;
     launch.cgroupProcs = cgroup.procs();
+    launch.beforeExec = std::move(beforeExec);
     return runProgram(launch);
   }
 
@@ -421,6 +430,60 @@ TEST_P(KernelCgroup, StartsWhereTheLimitLeavesEnoughRoom) {
     GTEST_SKIP() << "the machine's memory fell meanwhile: " << run.err;
   }
   EXPECT_EQ(run.err, unallocated("the temperature array"));
+}
+
+// What a container runtime that gives a container its own cgroup alone
+// makes, in a mount namespace of the started process's own: `cgroup`
+// bound onto itself, then the hierarchy's mount at `mountPoint` made
+// read-only, the bind staying writable. "" or the call refused, and why.
+std::string bindCgroupOntoItself(const std::string& cgroup, const std::string& mountPoint) {
+#if defined(__linux__)
+  const auto refused = [](const std::string& call) {
+    return call + " refused: " + std::strerror(errno) + "\n";
+  };
+  if (unshare(CLONE_NEWNS) != 0) return refused("unshare(CLONE_NEWNS)");
+  // Private first, so that nothing made here reaches the test's own mounts.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return refused("making the mounts private");
+  }
+  if (mount(cgroup.c_str(), cgroup.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    return refused("binding " + cgroup + " onto itself");
+  }
+  // A bind remount changes this mount's flags alone; those it has stay.
+  struct statvfs fs {};
+  if (statvfs(mountPoint.c_str(), &fs) != 0) return refused("statvfs of " + mountPoint);
+  unsigned long flags = MS_REMOUNT | MS_BIND | MS_RDONLY;
+  for (const auto& [kept, flag] : {std::pair{ST_NOSUID, MS_NOSUID},
+                                   {ST_NODEV, MS_NODEV},
+                                   {ST_NOEXEC, MS_NOEXEC},
+                                   {ST_NOATIME, MS_NOATIME},
+                                   {ST_NODIRATIME, MS_NODIRATIME},
+                                   {ST_RELATIME, MS_RELATIME}}) {
+    if ((fs.f_flag & kept) != 0) flags |= flag;
+  }
+  if (mount(nullptr, mountPoint.c_str(), nullptr, flags, nullptr) != 0) {
+    return refused("remounting " + mountPoint + " read-only");
+  }
+  return "";
+#else
+  (void)cgroup;
+  (void)mountPoint;
+  return "mount namespaces are Linux's\n";
+#endif
+}
+
+// The program's cgroup bound onto itself on a read-only hierarchy: the
+// limit on it is seen through the bind, and the run refused at once.
+TEST_P(KernelCgroup, RefusesInItsCgroupBoundOntoItself) {
+  ASSERT_TRUE(top->set(h.limitFile(), std::to_string(256 * kMiB)));
+  const std::string cgroup = top->path();
+  const std::string point = h.mountPoint;
+  const Outcome run =
+      runIn(*top, [&cgroup, &point] { return bindCgroupOntoItself(cgroup, point); });
+  if (WIFEXITED(run.waitStatus) && WEXITSTATUS(run.waitStatus) == kLaunchRefused) {
+    GTEST_SKIP() << "no self-bound layout can be made here: " << run.err;
+  }
+  expectRoom(run, "the cgroup memory limit of " + top->path(), kernelRoom(*top, h, h.limitFile()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, KernelCgroup, testing::Values(1, 2), versionName);
