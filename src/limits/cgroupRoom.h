@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "limits/cgroupViews.h"
 #include "limits/kernelFile.h"
 #include "limits/memoryLimit.h"
-#include "limits/mountInfo.h"
 
 namespace spans {
 

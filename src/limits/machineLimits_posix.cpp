@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "limits/cgroupRoom.h"
+#include "limits/cgroupViews.h"
 #include "limits/kernelFile.h"
 #include "limits/kernelText.h"
 #include "limits/machineLimits.h"
-#include "limits/mountInfo.h"
 #include "memory/pageBytes.h"
 
 namespace spans {

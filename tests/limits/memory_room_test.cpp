@@ -15,9 +15,9 @@
 #include "case_name.h"
 #include "fixture_files.h"
 #include "limits/cgroupRoom.h"
+#include "limits/cgroupViews.h"
 #include "limits/kernelFile.h"
 #include "limits/machineLimits.h"
-#include "limits/mountInfo.h"
 #include "posix_files.h"
 
 namespace {
