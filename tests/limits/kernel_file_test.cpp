@@ -107,4 +107,11 @@ TEST_F(KernelFile, ADirectoryIsEnteredOnlyDownwards) {
   EXPECT_EQ(linked.read("memory.max"), std::optional<std::string>("2\n"));
 }
 
+// A NUL ends the name the system sees: the path would name another file.
+TEST_F(KernelFile, APathWithANulNamesNoFile) {
+  const std::string path = write("memory.max", "4096\n");
+  EXPECT_EQ(readKernelFile(path), std::optional<std::string>("4096\n"));
+  EXPECT_EQ(readKernelFile(path + std::string(1, '\0') + "/../elsewhere"), std::nullopt);
+}
+
 }  // namespace

@@ -5,12 +5,26 @@
 #include <vector>
 
 #include "limits/machineLimits.h"
+#if !defined(_WIN32)
 #include "meminfo.h"
+#endif
 
 namespace {
 
 using namespace spans;
 
+#if defined(_WIN32)
+// What the program checks on Windows: installed memory first, then the
+// figures of GlobalMemoryStatusEx.
+TEST(MachineMemoryLimits, ChecksInstalledMemoryFirstThenWhatIsAvailable) {
+  const std::vector<memoryLimit> limits = machineMemoryLimits();
+  ASSERT_GE(limits.size(), 3u);
+  EXPECT_EQ(limits[0].source, "physical memory");
+  EXPECT_EQ(limits[1].source, "ullAvailPhys in GlobalMemoryStatusEx");
+  EXPECT_EQ(limits[2].source, "ullAvailPageFile in GlobalMemoryStatusEx");
+  EXPECT_LE(limits[1].room, limits[0].room);
+}
+#else
 // Installed memory, not free memory: MemTotal, which the kernel reports in
 // kB, so the two may differ by less than a page (64 KiB at most on Linux).
 TEST(MachineMemoryLimits, BeginWithTheInstalledMemoryOfMemTotal) {
@@ -36,5 +50,6 @@ TEST(MachineMemoryLimits, ChecksPhysicalMemoryFirstThenMemAvailable) {
   EXPECT_EQ(limits[1].source, "MemAvailable in /proc/meminfo");
   EXPECT_LE(limits[1].room, limits[0].room);
 }
+#endif
 
 }  // namespace
