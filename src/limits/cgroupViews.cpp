@@ -94,14 +94,15 @@ std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
     if (!best[v]) continue;
     const cgroupMount& m = mounts[*best[v]];
     const components& cgroup = *cgroups[v];
-    components below(cgroup.begin() + static_cast<std::ptrdiff_t>(m.rootDepth), cgroup.end());
+    components pathBelowRoot(cgroup.begin() + static_cast<std::ptrdiff_t>(m.rootDepth),
+                             cgroup.end());
     // A mount of this version rooted at the cgroup path so far shows the
     // same cgroup: the walk goes on in it.
     const std::size_t depth =
-        walk.levelsEntered(*best[v], below, [&](std::size_t level, std::size_t top) {
+        walk.levelsEntered(*best[v], pathBelowRoot, [&](std::size_t level, std::size_t top) {
           return mounts[top].version == v && mounts[top].rootDepth == m.rootDepth + level + 1;
         });
-    views.push_back({v, m.pointComponents, std::move(below), depth});
+    views.push_back({v, m.pointComponents, std::move(pathBelowRoot), depth});
   }
   return views;
 }

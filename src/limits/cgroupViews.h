@@ -11,13 +11,13 @@ namespace spans {
 inline constexpr std::size_t kMaxCgroupPathBytes = 4095;
 
 // The process's memory cgroup of one version as one mount shows it: from
-// mountPoint one level down for each of `below` to the process's cgroup,
-// as far as walkDepth.
+// mountPoint one level down for each component of pathBelowRoot to the
+// process's cgroup, as far as walkDepth.
 struct cgroupView {
-  int version;                          // 2: cgroup2; 1: cgroup with the memory controller
-  std::vector<std::string> mountPoint;  // components, escapes decoded
-  std::vector<std::string> below;       // the cgroup path's components below the mount's root
-  // How many of `below` the walk may enter: below.size(), or fewer where a
+  int version;                             // 2: cgroup2; 1: cgroup with the memory controller
+  std::vector<std::string> mountPoint;     // components, escapes decoded
+  std::vector<std::string> pathBelowRoot;  // the cgroup path's components below the mount's root
+  // How many of pathBelowRoot the walk may enter: all, or fewer where a
   // mount that shows no such level of the cgroup hides the next one.
   std::size_t walkDepth;
 };

@@ -19,7 +19,7 @@ struct mountInfoLine {
   std::string_view root;        // escapes not decoded
   std::string_view mountPoint;  // escapes not decoded
   std::string_view fileSystemType;
-  std::string_view source;  // may be empty
+  std::string_view source;  // the mount source (a device, or any word); may be empty
   std::string_view superOptions;
 };
 

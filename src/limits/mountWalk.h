@@ -13,11 +13,12 @@ namespace spans {
 // The kernel's path walk across the mounts /proc/self/mountinfo lists,
 // reproduced, to know whose files a path shows where mounts are stacked.
 //
-// The mounts make a tree by their parent ids, whatever their order: the
-// kernel lists a moved mount where it was, and reuses ids. A mount whose
-// parent is not listed (or is itself) hangs from the one mount outside the
-// list, which holds the process's base, the directory its "/" names (what
-// chroot sets): every unlisted id is taken as that mount, as a consistent
+// A mount hangs from its parent, the mount it is mounted on: the mounts
+// make a tree by their parent ids, whatever their order, as the kernel
+// lists a moved mount where it was, and reuses ids. A mount whose parent
+// is not listed (or is itself) hangs from the one mount outside the list,
+// which holds the process's base, the directory its "/" names (what chroot
+// sets): every unlisted id is taken as that mount, as a consistent
 // read names one. Where a mount hangs from it at a point other than "/",
 // the base is a directory of that mount (a chroot into a directory that is
 // no mount); else the last listed mount hung from it at "/" is the base

@@ -47,10 +47,10 @@ class WindowsRefusal : public testing::TestWithParam<WindowsRefusalCase> {};
 TEST_P(WindowsRefusal, NamesTheFirstShortLimit) {
   const WindowsRefusalCase& c = GetParam();
   const std::uint64_t needed = spans::runBytesNeeded(spans::kElementCount);
-  const std::optional<spans::memoryLimit> shortfall =
+  const std::optional<spans::memoryRoom> shortfall =
       spans::memoryShortfall(needed, spans::windowsMemoryLimits(c.figures));
   if (c.refusal.empty()) {
-    EXPECT_FALSE(shortfall.has_value()) << shortfall->source;
+    EXPECT_FALSE(shortfall.has_value()) << shortfall->name;
   } else {
     ASSERT_TRUE(shortfall.has_value());
     EXPECT_EQ(spans::memoryRefusal(needed, *shortfall), c.refusal);

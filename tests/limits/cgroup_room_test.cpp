@@ -21,7 +21,7 @@ struct CgroupCase {
   std::optional<std::uint64_t> room;
 };
 
-std::optional<std::uint64_t> roomOf(const std::optional<memoryLimit>& limit) {
+std::optional<std::uint64_t> roomOf(const std::optional<memoryRoom>& limit) {
   return limit ? std::optional<std::uint64_t>(limit->room) : std::nullopt;
 }
 
@@ -46,14 +46,14 @@ TEST_P(CgroupRoom, Version2) {
   const CgroupCase& c = GetParam();
   if (c.limit != nullptr) write("v2/memory.max", c.limit);
   if (c.usage != nullptr) write("v2/memory.current", c.usage);
-  EXPECT_EQ(roomOf(cgroupRoom(kernelDirectory(root + "/v2"), 2, "v2")), c.room);
+  EXPECT_EQ(roomOf(cgroupRoom(kernelDirectory(scratchPath + "/v2"), 2, "v2")), c.room);
 }
 
 TEST_P(CgroupRoom, Version1) {
   const CgroupCase& c = GetParam();
   if (c.limit != nullptr) write("v1/memory.limit_in_bytes", c.limit);
   if (c.usage != nullptr) write("v1/memory.usage_in_bytes", c.usage);
-  EXPECT_EQ(roomOf(cgroupRoom(kernelDirectory(root + "/v1"), 1, "v1")), c.room);
+  EXPECT_EQ(roomOf(cgroupRoom(kernelDirectory(scratchPath + "/v1"), 1, "v1")), c.room);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CgroupRoom, testing::ValuesIn(kCgroupCases), byCaseName());
@@ -64,9 +64,9 @@ using NoLimit = Fixtures;
 TEST_F(NoLimit, StartsAtTheThreshold) {
   write("c/memory.current", "0\n");
   write("c/memory.max", std::to_string(kNoLimitBytes - 1) + "\n");
-  EXPECT_EQ(roomOf(cgroupRoom(kernelDirectory(root + "/c"), 2, "c")), kNoLimitBytes - 1);
+  EXPECT_EQ(roomOf(cgroupRoom(kernelDirectory(scratchPath + "/c"), 2, "c")), kNoLimitBytes - 1);
   write("c/memory.max", std::to_string(kNoLimitBytes) + "\n");
-  EXPECT_EQ(roomOf(cgroupRoom(kernelDirectory(root + "/c"), 2, "c")), std::nullopt);
+  EXPECT_EQ(roomOf(cgroupRoom(kernelDirectory(scratchPath + "/c"), 2, "c")), std::nullopt);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(MemoryCgroupViews, AMountRootedInsideTheHierarchyIsCutOff) {
 }
 
 TEST_F(MemoryCgroupViews, NothingWithoutFilesOrMemoryController) {
-  EXPECT_TRUE(memoryCgroupViews(root + "/absent", root + "/absent").empty());
+  EXPECT_TRUE(memoryCgroupViews(scratchPath + "/absent", scratchPath + "/absent").empty());
   const std::string cgroup = write("cgroup", "3:cpuset:/a\ngarbage\n");
   const std::string mounts =
       write("mountinfo", "35 32 0:32 / /sys/fs/cgroup/cpuset rw - cgroup cgroup rw,cpuset\nx\n");
@@ -67,9 +67,9 @@ TEST_F(MemoryCgroupViews, NothingWithoutFilesOrMemoryController) {
 // lines' order; of those the walk reaches with nothing stacked on them,
 // the shortest root, the last listed among equals; the walk below goes on
 // into a mount of the version rooted at the cgroup path so far and stops
-// above a level any other hangs on. Each case a cgroup file, mount lines and
-// the views, "v<version> <mount point> <path below the root>" each, and
-// "hidden below <level>" where the walk stops short.
+// above a level any other hangs on. Each case a cgroup file, mount lines
+// and the views, "v<version> <mount point> <path below the mount's root>"
+// each, and "hidden below <level>" where the walk stops short.
 struct ViewCase {
   const char* name;
   std::string cgroup;
@@ -86,8 +86,9 @@ std::string viewsText(const std::vector<cgroupView>& views) {
   std::string text;
   for (const cgroupView& v : views) {
     text += "v" + std::to_string(v.version) + " " + joined(v.mountPoint, v.mountPoint.size()) +
-            " " + joined(v.below, v.below.size());
-    if (v.walkDepth != v.below.size()) text += " hidden below " + joined(v.below, v.walkDepth);
+            " " + joined(v.pathBelowRoot, v.pathBelowRoot.size());
+    if (v.walkDepth != v.pathBelowRoot.size())
+      text += " hidden below " + joined(v.pathBelowRoot, v.walkDepth);
     text += "\n";
   }
   return text;
@@ -127,28 +128,28 @@ const ViewCase kViewCases[] = {
      mountLine(20, 1, "/", "/sys", "sysfs") + mountLine(30, 20, "/", "/sys/fs/cgroup") +
          mountLine(21, 1, "/", "/sys", "sysfs"),
      ""},
-    {"AMountStackedOnTheRootHidesNothingBelowIt", "0::/s\n",
+    {"AMountStackedOnTheBaseHidesNothingBelowIt", "0::/s\n",
      mountLine(10, 1, "/", "/", "ext4") + mountLine(30, 10, "/", "/sys/fs/cgroup") +
          mountLine(11, 10, "/", "/", "tmpfs"),
      "v2 /sys/fs/cgroup /s\n"},
-    {"WhatHangsFromAMountOnTheRootIsReachedNowhere", "0::/s\n",
+    {"WhatHangsFromAMountOnTheBaseIsReachedNowhere", "0::/s\n",
      mountLine(10, 1, "/", "/", "ext4") + mountLine(11, 10, "/", "/", "tmpfs") +
          mountLine(30, 11, "/", "/sys/fs/cgroup"),
      ""},
     // A chroot into a directory that is no mount, then a mount on it: the
-    // root is a directory of the mount outside the list, as a mount hung
-    // from it at another point than "/" shows, and the mount on the root is
+    // base is a directory of the mount outside the list, as a mount hung
+    // from it at another point than "/" shows, and the mount on the base is
     // never entered.
-    {"ARootInTheMountOutsideLeavesAMountStackedOnItUnentered", "0::/s\n",
+    {"ABaseInTheMountOutsideLeavesAMountStackedOnItUnentered", "0::/s\n",
      "74 72 0:42 / /sys/fs/cgroup rw - cgroup2 none rw\n"
      "75 72 0:46 / / rw - tmpfs S rw\n",
      "v2 /sys/fs/cgroup /s\n"},
-    {"WhatHangsFromAMountOnARootOutsideIsReachedNowhere", "0::/s\n",
+    {"WhatHangsFromAMountOnABaseOutsideIsReachedNowhere", "0::/s\n",
      mountLine(75, 72, "/", "/", "tmpfs") + mountLine(76, 75, "/", "/sys/fs/cgroup") +
          mountLine(74, 72, "/", "/x", "tmpfs"),
      ""},
-    // The root mount shows its own files at "/", whatever is stacked on it.
-    {"TheRootMountShowsItsFilesUnderAMountStackedOnIt", "0::/s\n",
+    // The base mount shows its own files at "/", whatever is stacked on it.
+    {"TheBaseMountShowsItsFilesUnderAMountStackedOnIt", "0::/s\n",
      "73 72 0:42 / / rw - cgroup2 none rw\n"
      "74 73 0:45 / / rw - tmpfs S rw\n",
      "v2 / /s\n"},

@@ -13,7 +13,7 @@
 
 #include "fixture_files.h"
 #include "limits/cgroupViews.h"
-#include "limits/memoryLimit.h"
+#include "limits/memoryRoom.h"
 
 // A scratch directory of fixture files, removed afterwards.
 class Fixtures : public testing::Test {
@@ -21,15 +21,15 @@ class Fixtures : public testing::Test {
   void SetUp() override {
     scratch.emplace("spans-room");
     ASSERT_FALSE(scratch->path.empty()) << "no scratch directory in /tmp";
-    root = scratch->path;
+    scratchPath = scratch->path;
   }
   void TearDown() override { scratch.reset(); }
 
   std::string write(const std::string& relative, const std::string& text) {
-    return writeBelow(root, relative, text);
+    return writeBelow(scratchPath, relative, text);
   }
   std::optional<scratchDirectory> scratch;
-  std::string root;  // scratch's path
+  std::string scratchPath;  // scratch's path
 };
 
 // The directories each view walks, innermost first, "v<version> <path>"
@@ -42,7 +42,7 @@ inline std::string walked(const std::vector<spans::cgroupView>& views) {
     for (const std::string& c : view.mountPoint) path += "/" + c;
     std::vector<std::string> directories{path.empty() ? "/" : path};
     for (std::size_t i = 0; i < view.walkDepth; ++i)
-      directories.push_back(path += "/" + view.below[i]);
+      directories.push_back(path += "/" + view.pathBelowRoot[i]);
     for (auto d = directories.rbegin(); d != directories.rend(); ++d) {
       text += "v" + std::to_string(view.version) + " " + *d + "\n";
     }
@@ -50,11 +50,11 @@ inline std::string walked(const std::vector<spans::cgroupView>& views) {
   return text;
 }
 
-// The limits, "<bytes> <source>" per line.
-inline std::string listed(const std::vector<spans::memoryLimit>& limits) {
+// The limits, "<bytes> <name>" per line.
+inline std::string listed(const std::vector<spans::memoryRoom>& limits) {
   std::string text;
-  for (const spans::memoryLimit& limit : limits) {
-    text += std::to_string(limit.room) + " " + limit.source + "\n";
+  for (const spans::memoryRoom& limit : limits) {
+    text += std::to_string(limit.room) + " " + limit.name + "\n";
   }
   return text;
 }

@@ -1,9 +1,9 @@
 // The memory check against the real kernel: memory cgroups of the test's
 // own with real limits, the built program started inside them, and its
 // refusal held to the kernel's own counters. Where this process can make
-// no child memory cgroup (not root, a read-only or absent hierarchy, v2
-// without the memory controller delegated, a system without cgroups), each
-// test skips, saying why.
+// no child memory cgroup (not the superuser, a read-only or absent
+// hierarchy, v2 without the memory controller delegated, a system without
+// cgroups), each test skips, saying why.
 //
 // Every run is capped at 1 GiB of address space as well: the memory check
 // comes before any allocation, so the cap changes no refusal, but should
@@ -73,7 +73,7 @@ struct hierarchy {
 // root is at or above it, confirmed by the kernel listing this process in
 // its cgroup.procs), for v2 the nearest one up from it that delegates
 // memory. Or why there is none.
-struct ownCgroup {
+struct testHierarchy {
   std::optional<hierarchy> found;
   std::string why;
 };
@@ -83,7 +83,7 @@ bool hasItem(std::string_view list, std::string_view item) {
   return std::find(items.begin(), items.end(), item) != items.end();
 }
 
-ownCgroup findOwnCgroup(int version) {
+testHierarchy findTestHierarchy(int version) {
 #if !defined(__linux__)
   return {std::nullopt, "memory cgroups are Linux's; this system has none"};
 #endif
@@ -128,9 +128,9 @@ ownCgroup findOwnCgroup(int version) {
   const std::string point = directory.substr(0, directory.size() - (full.size() - rootSize));
   if (version == 1) return {hierarchy{version, directory, point}, ""};
   // v2 puts processes only in leaves, so this process's own cgroup
-  // delegates nothing unless it is the root: the nearest cgroup from it up
-  // to the mount point that has memory in its cgroup.subtree_control, and
-  // is writable, takes the test's cgroups.
+  // delegates nothing unless it is the hierarchy's top: the nearest cgroup
+  // from it up to the mount point that has memory in its
+  // cgroup.subtree_control, and is writable, takes the test's cgroups.
   for (std::string at = directory;; at.erase(at.rfind('/'))) {
     std::string delegated = fileText(at + "/cgroup.subtree_control").value_or("");
     std::replace(delegated.begin(), delegated.end(), ' ', ',');
@@ -208,10 +208,11 @@ class ScratchCgroup {
   std::string error_;
 };
 
-// The refusal's figure and source, or nothing where the line is another.
+// The refusal's figure and the limit it names, or nothing where the line is
+// another.
 struct refusal {
   std::uint64_t room;
-  std::string source;
+  std::string name;
 };
 
 std::optional<refusal> refusalIn(const std::string& err) {
@@ -266,12 +267,12 @@ void removeLeftBehind(const std::string& directory) {
 class CgroupTest : public testing::Test {
  protected:
   void start(int version) {
-    const ownCgroup own = findOwnCgroup(version);
-    if (!own.found) GTEST_SKIP() << own.why;
+    const testHierarchy where = findTestHierarchy(version);
+    if (!where.found) GTEST_SKIP() << where.why;
     // The program names the first limit that is short: where the machine's
     // own (installed, available) already is, no cgroup's line can show.
     if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
-    h = *own.found;
+    h = *where.found;
     removeLeftBehind(h.directory);
     std::string name = std::string(kScratchPrefix) +
                        testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
@@ -296,13 +297,13 @@ class CgroupTest : public testing::Test {
     return runProgram(launch);
   }
 
-  // The run refused naming `source`, its figure within kTolerance of `room`.
-  static void expectRoom(const Outcome& run, const std::string& source,
+  // The run refused naming `name`, its figure within kTolerance of `room`.
+  static void expectRoom(const Outcome& run, const std::string& name,
                          std::optional<std::uint64_t> room) {
     expectRefusal(run);
     const std::optional<refusal> r = refusalIn(run.err);
     ASSERT_TRUE(r) << run.err;
-    EXPECT_EQ(r->source, source);
+    EXPECT_EQ(r->name, name);
     ASSERT_TRUE(room) << "the kernel's counters cannot be read";
     const std::uint64_t gap = r->room > *room ? r->room - *room : *room - r->room;
     EXPECT_LE(gap, kTolerance) << "the program gives " << r->room << ", the kernel " << *room;
@@ -426,7 +427,7 @@ TEST_P(KernelCgroup, StartsWhereTheLimitLeavesEnoughRoom) {
   expectRefusal(run);
   // Memory taken elsewhere since the check above refuses by another limit.
   const std::optional<refusal> moved = refusalIn(run.err);
-  if (moved && moved->source.find(top->path()) == std::string::npos) {
+  if (moved && moved->name.find(top->path()) == std::string::npos) {
     GTEST_SKIP() << "the machine's memory fell meanwhile: " << run.err;
   }
   EXPECT_EQ(run.err, unallocated("the temperature array"));
