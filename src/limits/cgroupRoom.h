@@ -26,8 +26,9 @@ inline constexpr std::uint64_t kNoLimitBytes = std::uint64_t{1} << 60;
 // kernel reclaims first, down to 0. "max" or kNoLimitBytes and above is no
 // limit; usage above the limit leaves 0. Nothing where no limit is set or
 // the usage cannot be read. Names: "the cgroup memory limit of <path>"
-// (also when equal to the other), "the cgroup memory.high of <path>", "the
-// cgroup hierarchical_memory_limit of <path>". Cost: up to four reads.
+// where memory.max or memory.limit_in_bytes is the smaller (or equal),
+// else "the cgroup memory.high of <path>" or "the cgroup
+// hierarchical_memory_limit of <path>". Cost: up to four reads.
 std::optional<memoryRoom> cgroupRoom(const kernelDirectory& directory, int version,
                                      const std::string& path);
 

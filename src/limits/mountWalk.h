@@ -18,8 +18,8 @@ namespace spans {
 // lists a moved mount where it was, and reuses ids. A mount whose parent
 // is not listed (or is itself) hangs from the one mount outside the list,
 // which holds the process's base, the directory its "/" names (what chroot
-// sets): every unlisted id is taken as that mount, as a consistent
-// read names one. Where a mount hangs from it at a point other than "/",
+// sets): every unlisted id is taken as that mount, as a consistent read
+// names one. Where a mount hangs from it at a point other than "/",
 // the base is a directory of that mount (a chroot into a directory that is
 // no mount); else the last listed mount hung from it at "/" is the base
 // mount. Walking a path from the base, the kernel crosses, at each point
@@ -44,9 +44,9 @@ class mountWalk {
   // mount that shows its own, with no other mount of that parent at a point
   // on the way, and no mount is stacked on it. A mount point outside its
   // parent's is reached nowhere, nor is a cycle of parents. Precondition:
-  // `mount` was added. Cost: the first walk takes linear time in the
-  // mounts and their points; each answer is then kept, so all of them
-  // together cost as much again.
+  // `mount` was added. Cost: the first call of either walk settles the
+  // parents, linear in the mounts; each answer is kept, so all of them
+  // together take time linear in the mounts' points.
   bool showsItsFiles(std::size_t mount);
 
   // The walk from mount `from`'s mount point down `path`, one component a
