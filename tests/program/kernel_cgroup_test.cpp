@@ -454,12 +454,11 @@ std::string bindCgroupOntoItself(const std::string& cgroup, const std::string& m
   struct statvfs fs {};
   if (statvfs(mountPoint.c_str(), &fs) != 0) return refused("statvfs of " + mountPoint);
   unsigned long flags = MS_REMOUNT | MS_BIND | MS_RDONLY;
-  for (const auto& [kept, flag] : {std::pair{ST_NOSUID, MS_NOSUID},
-                                   {ST_NODEV, MS_NODEV},
-                                   {ST_NOEXEC, MS_NOEXEC},
-                                   {ST_NOATIME, MS_NOATIME},
-                                   {ST_NODIRATIME, MS_NODIRATIME},
-                                   {ST_RELATIME, MS_RELATIME}}) {
+  using flagPair = std::pair<unsigned long, unsigned long>;  // statvfs's, mount's
+  for (const auto& [kept, flag] :
+       {flagPair{ST_NOSUID, MS_NOSUID}, flagPair{ST_NODEV, MS_NODEV},
+        flagPair{ST_NOEXEC, MS_NOEXEC}, flagPair{ST_NOATIME, MS_NOATIME},
+        flagPair{ST_NODIRATIME, MS_NODIRATIME}, flagPair{ST_RELATIME, MS_RELATIME}}) {
     if ((fs.f_flag & kept) != 0) flags |= flag;
   }
   if (mount(nullptr, mountPoint.c_str(), nullptr, flags, nullptr) != 0) {
