@@ -13,14 +13,14 @@
 
 namespace spans {
 
-arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& limits) {
+arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryRoom>& limits) {
   const std::uint64_t needed = runBytesNeeded(n);
   // First, as no memory could make up for it; and it is what makes the
   // conversions to size_t below exact.
   if (!addressSpaceHoldsRun(n)) {
     return {{}, addressSpaceRefusal(needed)};
   }
-  if (const std::optional<memoryLimit> shortfall = memoryShortfall(needed, limits)) {
+  if (const std::optional<memoryRoom> shortfall = memoryShortfall(needed, limits)) {
     return {{}, memoryRefusal(needed, *shortfall)};
   }
   // The messages give the 64-bit counts; the allocations take them as

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "limits/memoryLimit.h"
+#include "limits/memoryRoom.h"
 
 namespace spans {
 
@@ -39,7 +39,7 @@ struct arraysOrRefusal {
 // <bytes> bytes" for the temperature array, the result array or the stack
 // block. Cost: the page faults and zeroing of both arrays, shared among the
 // workers.
-arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& limits);
+arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryRoom>& limits);
 
 // Releases both arrays; null ones are fine. The program calls this only
 // inside allocateArrays, on a refusal: a run's arrays live until the

@@ -8,7 +8,7 @@
 
 namespace spans {
 
-runOutcome runBenchmark(std::int32_t n, std::FILE* out, const std::vector<memoryLimit>& limits,
+runOutcome runBenchmark(std::int32_t n, std::FILE* out, const std::vector<memoryRoom>& limits,
                         spanPasses passes) {
   // The fill's check first, so that it stays out of the input's figure; on
   // a C library whose rand() is not the setstate generator it seeds rand()

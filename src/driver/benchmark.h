@@ -6,7 +6,7 @@
 
 #include "driver/outcome.h"
 #include "driver/phases.h"
-#include "limits/memoryLimit.h"
+#include "limits/memoryRoom.h"
 
 namespace spans {
 
@@ -22,7 +22,7 @@ inline constexpr std::int32_t kElementCount = 2147483647;
 // printed, or what runPhases returns, whose arrays stay allocated
 // (releaseArrays).
 // Precondition: n >= 0. Cost: as allocateArrays and runPhases.
-runOutcome runBenchmark(std::int32_t n, std::FILE* out, const std::vector<memoryLimit>& limits,
+runOutcome runBenchmark(std::int32_t n, std::FILE* out, const std::vector<memoryRoom>& limits,
                         spanPasses passes = kProgramPasses);
 
 }  // namespace spans

@@ -27,9 +27,9 @@ std::string addressSpaceRefusal(std::uint64_t needed) {
          beyondAddressSpace(kAddressBits);
 }
 
-std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
-                                           const std::vector<memoryLimit>& limits) {
-  for (const memoryLimit& limit : limits) {
+std::optional<memoryRoom> memoryShortfall(std::uint64_t needed,
+                                          const std::vector<memoryRoom>& limits) {
+  for (const memoryRoom& limit : limits) {
     if (limit.room < needed) {
       return limit;
     }
@@ -37,9 +37,9 @@ std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
   return std::nullopt;
 }
 
-std::string memoryRefusal(std::uint64_t needed, const memoryLimit& shortfall) {
+std::string memoryRefusal(std::uint64_t needed, const memoryRoom& shortfall) {
   return kArraysLead + std::to_string(needed) + " bytes needed, " + std::to_string(shortfall.room) +
-         " available (" + shortfall.source + ")";
+         " available (" + shortfall.name + ")";
 }
 
 }  // namespace spans

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "limits/memoryLimit.h"
+#include "limits/memoryRoom.h"
 
 // The memory check: whether the address space and the memory limits can
 // hold a run over n elements, decided before anything is allocated, and
@@ -44,12 +44,12 @@ std::string addressSpaceRefusal(std::uint64_t needed);
 // exactly `needed` fits. Nothing when every limit leaves room, or when
 // there are none (nothing readable: the allocation itself then decides).
 // Pure; linear in the number of limits.
-std::optional<memoryLimit> memoryShortfall(std::uint64_t needed,
-                                           const std::vector<memoryLimit>& limits);
+std::optional<memoryRoom> memoryShortfall(std::uint64_t needed,
+                                          const std::vector<memoryRoom>& limits);
 
 // The refusal, one line without the program's prefix or a newline:
 //   "cannot allocate the temperature and result arrays: <needed> bytes
 //    needed, <room> available (<which limit>)"
-std::string memoryRefusal(std::uint64_t needed, const memoryLimit& shortfall);
+std::string memoryRefusal(std::uint64_t needed, const memoryRoom& shortfall);
 
 }  // namespace spans

@@ -35,13 +35,14 @@ std::optional<std::string> readKernelFile(const std::string& path);
 bool readKernelLines(const std::string& path, const std::function<void(std::string_view)>& onLine);
 
 // An open directory, walked down one component at a time, never through a
-// symlink, so that a walk from a root stays below it. Like any path walk
+// symlink, so that a walk from a system directory (machineLimits.h) stays
+// below it. Like any path walk
 // it enters whatever is mounted on a directory: which mount's files it
 // reads is for the caller to know (memoryCgroupViews).
 class kernelDirectory {
  public:
   // The directory at `path` ("" is "/"), symlinks followed: the caller's
-  // own root. Cost: one open.
+  // system directory. Cost: one open.
   explicit kernelDirectory(const std::string& path);
   ~kernelDirectory();
   kernelDirectory(const kernelDirectory&) = delete;

@@ -52,7 +52,7 @@ std::optional<std::string> unescapeMountField(std::string_view field);
 // The components of an absolute path, empty ones and "." left out:
 // "/a//b/." gives {"a", "b"}, "/" gives {}. Nothing for a relative path, a
 // ".." anywhere (a cgroup namespace shows "/.." for cgroups outside it), or
-// a NUL: joined below a root, the components stay below it.
+// a NUL: joined below a directory, the components stay below it.
 std::optional<std::vector<std::string>> absolutePathComponents(std::string_view path);
 
 }  // namespace spans

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "limits/cgroupRoom.h"
+#include "limits/cgroupViews.h"
 #include "limits/kernelFile.h"
 #include "limits/kernelText.h"
 #include "limits/machineLimits.h"
-#include "limits/mountInfo.h"
 #include "memory/pageBytes.h"
 
 namespace spans {
@@ -16,21 +16,21 @@ std::optional<std::uint64_t> readMemAvailable(const std::string& meminfoPath) {
   return text ? meminfoBytes(*text, "MemAvailable") : std::nullopt;
 }
 
-std::vector<memoryLimit> memoryLimitsNow(const std::string& root) {
-  std::vector<memoryLimit> limits;
-  const std::string meminfo = root + "/proc/meminfo";
+std::vector<memoryRoom> memoryLimitsNow(const std::string& systemDir) {
+  std::vector<memoryRoom> limits;
+  const std::string meminfo = systemDir + "/proc/meminfo";
   if (const std::optional<std::uint64_t> available = readMemAvailable(meminfo)) {
     limits.push_back({*available, "MemAvailable in " + meminfo});
   }
   for (const cgroupView& view :
-       memoryCgroupViews(root + "/proc/self/cgroup", root + "/proc/self/mountinfo")) {
-    for (memoryLimit& room : cgroupRooms(root, view)) limits.push_back(std::move(room));
+       memoryCgroupViews(systemDir + "/proc/self/cgroup", systemDir + "/proc/self/mountinfo")) {
+    for (memoryRoom& room : cgroupRooms(systemDir, view)) limits.push_back(std::move(room));
   }
   return limits;
 }
 
-std::vector<memoryLimit> machineMemoryLimits() {
-  std::vector<memoryLimit> limits;
+std::vector<memoryRoom> machineMemoryLimits() {
+  std::vector<memoryRoom> limits;
 #if defined(_SC_PHYS_PAGES)
   const long pages = sysconf(_SC_PHYS_PAGES);
   if (pages > 0) {
@@ -38,7 +38,7 @@ std::vector<memoryLimit> machineMemoryLimits() {
         {static_cast<std::uint64_t>(pages) * std::uint64_t{pageBytes()}, "physical memory"});
   }
 #endif
-  for (memoryLimit& limit : memoryLimitsNow()) limits.push_back(std::move(limit));
+  for (memoryRoom& limit : memoryLimitsNow()) limits.push_back(std::move(limit));
   return limits;
 }
 

@@ -40,11 +40,11 @@ windowsMemoryFigures readWindowsMemoryFigures() {
   return figures;
 }
 
-std::vector<memoryLimit> machineMemoryLimits() {
+std::vector<memoryRoom> machineMemoryLimits() {
   const windowsMemoryFigures figures = readWindowsMemoryFigures();
-  std::vector<memoryLimit> limits;
+  std::vector<memoryRoom> limits;
   if (figures.installed != 0) limits.push_back({figures.installed, "physical memory"});
-  for (memoryLimit& limit : windowsMemoryLimits(figures)) limits.push_back(std::move(limit));
+  for (memoryRoom& limit : windowsMemoryLimits(figures)) limits.push_back(std::move(limit));
   return limits;
 }
 

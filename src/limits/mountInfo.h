@@ -1,11 +1,8 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 namespace spans {
 
@@ -22,7 +19,7 @@ struct mountInfoLine {
   std::string_view root;        // escapes not decoded
   std::string_view mountPoint;  // escapes not decoded
   std::string_view fileSystemType;
-  std::string_view source;  // may be empty
+  std::string_view source;  // the mount source (a device, or any word); may be empty
   std::string_view superOptions;
 };
 
@@ -32,65 +29,5 @@ struct mountInfoLine {
 // non-empty, exactly three fields after the "-". Linear in the line's
 // length.
 std::optional<mountInfoLine> parseMountInfoLine(std::string_view line);
-
-// The kernel never writes a cgroup path of PATH_MAX (4096) bytes or more in
-// /proc/self/cgroup (the read fails instead); a longer one gives nothing.
-inline constexpr std::size_t kMaxCgroupPathBytes = 4095;
-
-// The process's memory cgroup of one version as one mount shows it: from
-// mountPoint one level down for each of `below` to the process's cgroup,
-// as far as walkDepth.
-struct cgroupView {
-  int version;                          // 2: cgroup2; 1: cgroup with the memory controller
-  std::vector<std::string> mountPoint;  // components, escapes decoded
-  std::vector<std::string> below;       // the cgroup path's components below the mount's root
-  // How many of `below` the walk may enter: below.size(), or fewer where a
-  // mount on the mount hides the next level.
-  std::size_t walkDepth;
-};
-
-// For each version the process has a memory cgroup in, the one mount that
-// shows it, found as the kernel's path walk finds what a path shows; the
-// views in mountinfo order of their mounts. Empty where either file cannot
-// be read whole or names no memory cgroup.
-//
-// The cgroup: in /proc/self/cgroup the last good "0::<path>" line for v2,
-// and for v1 the last good "<id>:<controllers>:<path>" line whose id is a
-// parseKernelDecimal of 1 or more and whose controllers include "memory";
-// a path over kMaxCgroupPathBytes, or not an absolutePathComponents path
-// (kernelText.h), makes a line bad.
-//
-// The mounts: a mountinfo line counts where parseMountInfoLine takes it,
-// its root unescapes (unescapeMountField) and its mount point is an
-// absolutePathComponents path; a line whose mount id an earlier counted
-// line had, or over kMaxKernelLineBytes, is skipped. The lines make a tree
-// by their parent ids, whatever their order: the kernel lists a moved mount
-// where it was, and reuses ids. A mount whose parent is not listed (or is
-// itself) hangs from one outside the process's root, taken as mounted at
-// "/", and the last listed such mount at "/" is the process's root. Walking
-// a path from that root, the kernel crosses, at each point it looks up (not
-// at "/" itself, so a mount stacked on the root is never entered), into the
-// mount there whose parent is the mount it is in, and on into one mounted
-// on that at the same point (the last listed, should two share a parent and
-// a point, which kernels no longer make). So a mount shows its files at its
-// mount point when that walk ends in it: it is stacked on, or hangs below,
-// a mount that is itself reached so, with no other mount of that parent at
-// a point on the way, and no mount is stacked on it; a mount point outside
-// its parent's is reached nowhere, nor is a cycle of parents. Every counted
-// line takes part, whatever its file system and root: one rooted outside
-// the cgroup namespace ("/.."), or at no path (nsfs's "net:[...]"), hides
-// what is under it.
-//
-// Of the mounts of a version (cgroup2; cgroup with "memory" among its
-// super options) that show their files and whose root is at or above the
-// cgroup path, component by component, the one with the shortest root,
-// which shows the most of the chain; among equals, the last listed. Its
-// walk down the cgroup path stops above the first level at which a mount
-// hangs from it (walkDepth), as the files there are that mount's.
-//
-// Cost: linear in the two files' lengths, of any size; memory linear in
-// the mount points'.
-std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
-                                          const std::string& mountinfoPath);
 
 }  // namespace spans

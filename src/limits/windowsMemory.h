@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "limits/memoryLimit.h"
+#include "limits/memoryRoom.h"
 
 namespace spans {
 
@@ -24,17 +24,17 @@ struct windowsMemoryFigures {
                                     // commit now, which this information does not hold
 };
 
-// The limits the figures set, in the order they are checked: the available
-// physical memory and the commit left where GlobalMemoryStatusEx succeeded
-// (a figure of 0 then is room 0), then, each where it is set, the job's
-// process limit less the process's commit and the job limit less the job's
-// peak, which can only refuse a run early (0 at or above a limit). Pure;
-// constant time.
-inline std::vector<memoryLimit> windowsMemoryLimits(const windowsMemoryFigures& figures) {
+// The rooms the limits the figures set leave, in the order they are
+// checked: the available physical memory and the commit left where
+// GlobalMemoryStatusEx succeeded (a figure of 0 then is room 0), then, each
+// where it is set, the job's process limit less the process's commit and
+// the job limit less the job's peak, which can only refuse a run early (0
+// at or above a limit). Pure; constant time.
+inline std::vector<memoryRoom> windowsMemoryLimits(const windowsMemoryFigures& figures) {
   const auto roomBelow = [](std::uint64_t limit, std::uint64_t used) {
     return used >= limit ? 0 : limit - used;
   };
-  std::vector<memoryLimit> limits;
+  std::vector<memoryRoom> limits;
   if (figures.installed != 0) {
     limits.push_back({figures.availablePhysical, "ullAvailPhys in GlobalMemoryStatusEx"});
     limits.push_back({figures.commitLeft, "ullAvailPageFile in GlobalMemoryStatusEx"});

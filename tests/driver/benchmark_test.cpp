@@ -35,7 +35,7 @@ class WholeRun : public ReportStreams {
     spans::releaseArrays(outcome.arrays);
     ReportStreams::TearDown();
   }
-  spans::runOutcome run(const std::vector<spans::memoryLimit>& limits,
+  spans::runOutcome run(const std::vector<spans::memoryRoom>& limits,
                         spans::spanPasses passes = spans::kProgramPasses) {
     spans::releaseArrays(outcome.arrays);
     outcome = spans::runBenchmark(kN, out, limits, passes);
@@ -90,7 +90,7 @@ TEST_P(RunEnds, GiveTheirStatusAndLine) {
     out = std::fopen("/dev/full", "w");
     if (out == nullptr) GTEST_SKIP() << "no /dev/full on this system";
   }
-  std::vector<spans::memoryLimit> limits;
+  std::vector<spans::memoryRoom> limits;
   if (c.limitBelowNeed != 0)
     limits.push_back({spans::runBytesNeeded(kN) - c.limitBelowNeed, "a test's limit"});
   run(limits, c.passes);

@@ -27,7 +27,7 @@ TEST(MemoryCheck, TheRunNeedsBothArraysAndTheMargin) {
 // The decision on fixed limits: the machine's own have no say.
 struct ShortfallCase {
   const char* name;
-  std::vector<spans::memoryLimit> limits;
+  std::vector<spans::memoryRoom> limits;
   std::string refusal;  // empty: the run may go ahead
 };
 
@@ -35,9 +35,9 @@ const std::uint64_t kNeeded = spans::runBytesNeeded(spans::kElementCount);
 const std::string kRefusal =
     "cannot allocate the temperature and result arrays: " + std::to_string(kNeeded) +
     " bytes needed, ";
-const spans::memoryLimit kPhysicalRoom{25271644160u, "physical memory"};
-const spans::memoryLimit kAvailableRoom{24000000000u, "MemAvailable in /proc/meminfo"};
-const spans::memoryLimit kCgroupRoom{20000000000u, "the cgroup memory limit of /sys/fs/cgroup/a"};
+const spans::memoryRoom kPhysicalRoom{25271644160u, "physical memory"};
+const spans::memoryRoom kAvailableRoom{24000000000u, "MemAvailable in /proc/meminfo"};
+const spans::memoryRoom kCgroupRoom{20000000000u, "the cgroup memory limit of /sys/fs/cgroup/a"};
 
 const ShortfallCase kShortfallCases[] = {
     {"AllRoomy", {kPhysicalRoom, kAvailableRoom, kCgroupRoom}, ""},
@@ -65,7 +65,7 @@ class MemoryShortfall : public testing::TestWithParam<ShortfallCase> {};
 
 TEST_P(MemoryShortfall, RefusesOnTheFirstLimitThatLeavesTooLittle) {
   const ShortfallCase& c = GetParam();
-  const std::optional<spans::memoryLimit> shortfall = spans::memoryShortfall(kNeeded, c.limits);
+  const std::optional<spans::memoryRoom> shortfall = spans::memoryShortfall(kNeeded, c.limits);
   if (c.refusal.empty()) {
     EXPECT_EQ(shortfall, std::nullopt);
   } else {

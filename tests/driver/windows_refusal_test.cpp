@@ -8,7 +8,6 @@
 #include "case_name.h"
 #include "driver/benchmark.h"
 #include "driver/memoryCheck.h"
-#include "limits/machineLimits.h"
 #include "limits/windowsMemory.h"
 
 namespace {
@@ -48,10 +47,10 @@ class WindowsRefusal : public testing::TestWithParam<WindowsRefusalCase> {};
 TEST_P(WindowsRefusal, NamesTheFirstShortLimit) {
   const WindowsRefusalCase& c = GetParam();
   const std::uint64_t needed = spans::runBytesNeeded(spans::kElementCount);
-  const std::optional<spans::memoryLimit> shortfall =
+  const std::optional<spans::memoryRoom> shortfall =
       spans::memoryShortfall(needed, spans::windowsMemoryLimits(c.figures));
   if (c.refusal.empty()) {
-    EXPECT_FALSE(shortfall.has_value()) << shortfall->source;
+    EXPECT_FALSE(shortfall.has_value()) << shortfall->name;
   } else {
     ASSERT_TRUE(shortfall.has_value());
     EXPECT_EQ(spans::memoryRefusal(needed, *shortfall), c.refusal);
@@ -60,18 +59,5 @@ TEST_P(WindowsRefusal, NamesTheFirstShortLimit) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowsRefusal, testing::ValuesIn(kWindowsRefusalCases),
                          byCaseName());
-
-#if defined(_WIN32)
-// What the program checks on Windows: installed memory first, then the
-// figures of GlobalMemoryStatusEx.
-TEST(MachineMemoryLimits, ChecksInstalledMemoryFirstThenWhatIsAvailable) {
-  const std::vector<spans::memoryLimit> limits = spans::machineMemoryLimits();
-  ASSERT_GE(limits.size(), 3u);
-  EXPECT_EQ(limits[0].source, "physical memory");
-  EXPECT_EQ(limits[1].source, "ullAvailPhys in GlobalMemoryStatusEx");
-  EXPECT_EQ(limits[2].source, "ullAvailPageFile in GlobalMemoryStatusEx");
-  EXPECT_LE(limits[1].room, limits[0].room);
-}
-#endif
 
 }  // namespace

@@ -1,21 +1,24 @@
-// libFuzzer target for the memory check's readers: builds a root tree from
-// the input and calls memoryLimitsNow(root) on it.
+// libFuzzer target for the memory check's readers: builds a system
+// directory from the input and calls memoryLimitsNow(systemDir) on it.
 //
 // Input: records separated by 0x1e. The first three are the texts of
-// proc/meminfo, proc/self/cgroup and proc/self/mountinfo below the root;
-// each further record is "<relative path>\x1f<text>", one more file below
-// the root, "<relative path>\x1d" followed by "d" or anything else, a
-// symlink to a directory or to a limit file beside the root, or
-// "<relative path>\x1c", a FIFO. Beside the root lie files with limits in
+// proc/meminfo, proc/self/cgroup and proc/self/mountinfo below the system
+// directory; each further record is "<relative path>\x1f<text>", one more
+// file below it, "<relative path>\x1d" followed by "d" or anything else, a
+// symlink to a directory or to a limit file beside it, or "<relative
+// path>\x1c", a FIFO. Beside the system directory lie files with limits in
 // them, which no limit may come from.
 //
 // Checked: the limits are exactly, in order, those this target works out
 // by its own walk: for each version, the mount it picks by the rule written
-// out plainly (the kernel's path walk, from each mount outside the list to
-// each mount point, every line scanned at every step; of the mounts a walk
-// ends in, the shortest root, the last among equals), then every directory
-// from that mount point down to the process's cgroup as far as no line
-// hangs from that mount on the path, as plain paths, each component
+// out plainly (the kernel's path walk, from the one mount outside the list,
+// in a directory of which the process's base is where a line hangs from it
+// at a point other than "/", to each mount point, every line scanned at
+// every step; of the mounts a walk ends in, the shortest root, the last
+// among equals), then every directory
+// from that mount point down to the process's cgroup as far as the walk
+// from that mount, level by level, ends in no line or in one of the
+// version rooted at the cgroup path so far, as plain paths, each component
 // checked with lstat to be a directory and no symlink, each limit file to
 // be a regular file, v1 levels left out above a use_hierarchy of 0, each
 // room by its own arithmetic. Numbers, lines and fields are taken by the
@@ -68,9 +71,9 @@ const std::string& scratch() {
     auto* pattern =
         new std::string(std::string(tmp != nullptr ? tmp : "/tmp") + "/spans-fuzz-XXXXXX");
     if (mkdtemp(pattern->data()) == nullptr) fail("no scratch directory");
-    // Limits outside the root, at the places a path with "..", a relative
+    // Limits outside the system directory, at the places a path with "..", a relative
     // mount point or a symlink would reach.
-    for (const std::string dir : {"", "outside/", "root../", "rootsys/"}) {
+    for (const std::string dir : {"", "outside/", "system../", "systemsys/"}) {
       for (const char* file : {"memory.max", "memory.high", "memory.limit_in_bytes"}) {
         writeBelow(*pattern, dir + file, "4096\n");
       }
@@ -85,7 +88,7 @@ const std::string& scratch() {
   return *base;
 }
 
-// A path of plain components below the root, or nothing: the target itself
+// A path of plain components below the system directory, or nothing: the target itself
 // writes nowhere else.
 bool plainRelative(std::string_view path) {
   if (path.empty() || path.size() > 200 || path.front() == '/' ||
@@ -114,13 +117,14 @@ kind kindOf(const std::string& path) {
   return S_ISDIR(status.st_mode) ? kind::directory : kind::none;
 }
 
-void makeEntry(const std::string& root, std::string_view record) {
+void makeEntry(const std::string& systemDir, std::string_view record) {
   const std::size_t split = record.find_first_of("\x1f\x1d\x1c");
   if (split == std::string_view::npos || !plainRelative(record.substr(0, split))) return;
   // A FIFO made before would hold a write up: each path is made once.
   struct stat status {};
-  if (lstat((root + "/" + std::string(record.substr(0, split))).c_str(), &status) == 0) return;
-  const std::string entry = writeBelow(root, record.substr(0, split), record.substr(split + 1));
+  if (lstat((systemDir + "/" + std::string(record.substr(0, split))).c_str(), &status) == 0) return;
+  const std::string entry =
+      writeBelow(systemDir, record.substr(0, split), record.substr(split + 1));
   if (record[split] == '\x1f') return;
   std::remove(entry.c_str());
   if (record[split] == '\x1c') {
@@ -141,7 +145,7 @@ std::optional<std::uint64_t> numberIn(const std::string& path) {
 }
 
 // The room one directory leaves, by its version's files.
-std::optional<memoryLimit> roomOf(const std::string& directory, int version) {
+std::optional<memoryRoom> roomOf(const std::string& directory, int version) {
   const std::optional<std::string> stat = textOf(directory + "/memory.stat");
   const auto statNumber = [&](const char* key) -> std::optional<std::uint64_t> {
     if (!stat) return std::nullopt;
@@ -170,8 +174,8 @@ std::optional<memoryLimit> roomOf(const std::string& directory, int version) {
   const std::optional<std::uint64_t> cache =
       statNumber(version == 2 ? "inactive_file" : "total_inactive_file");
   if (cache) usage = *cache > *usage ? 0 : *usage - *cache;
-  return memoryLimit{*usage > limit ? 0 : limit - *usage,
-                     (firstCounts ? "the cgroup memory limit of " : secondWords) + directory};
+  return memoryRoom{*usage > limit ? 0 : limit - *usage,
+                    (firstCounts ? "the cgroup memory limit of " : secondWords) + directory};
 }
 
 // The cgroup paths the cgroup file names: the last good "0::" line's and
@@ -218,35 +222,43 @@ struct goodLine {
   components point;
 };
 
-// What a mount hangs from: a listed line, or a mount outside the view
-// named by its parent id (its own, for a line that is its own parent).
+// What a mount hangs from: a listed line, or the one mount outside the
+// list, whatever parent id names it (its own, for a line that is its own
+// parent).
 struct hanging {
   bool listed;
-  std::uint64_t key;  // the line's index, or the outside parent's id
-  bool operator==(const hanging& other) const { return listed == other.listed && key == other.key; }
+  std::size_t line;  // where listed
+  bool operator==(const hanging& other) const {
+    return listed == other.listed && (!listed || line == other.line);
+  }
 };
+
+const hanging kOutside{false, 0};
 
 hanging hangingOf(const std::vector<goodLine>& lines, std::size_t i) {
   for (std::size_t j = 0; j < lines.size(); ++j) {
     if (j != i && lines[j].id == lines[i].parentId) return {true, j};
   }
-  return {false, lines[i].parentId};
+  return kOutside;
 }
 
 // The kernel's walk, plainly: in `at`, at each prefix of `path`, into the
 // last listed line that hangs from where the walk is and is mounted
 // there, as long as there is one. The line it ends in; nothing while still
 // outside. `from` is where the walk starts, at the prefix of that many
-// components.
+// components. baseOutside: the process's base is a directory of the mount
+// outside.
 std::optional<std::size_t> walkTo(const std::vector<goodLine>& lines,
                                   const std::vector<hanging>& hangs, hanging at, std::size_t from,
-                                  const components& path) {
+                                  const components& path, bool baseOutside) {
   std::optional<std::size_t> in;
   for (std::size_t depth = from; depth <= path.size(); ++depth) {
     const components prefix(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(depth));
-    // From outside at "/" the walk steps once, into the process's root: it
-    // follows no mount stacked there, as it looks no component up.
-    const bool intoRoot = depth == 0 && !at.listed;
+    // From outside at "/" the walk steps once, into the base mount, or not
+    // at all where the base is outside: it follows no mount stacked on the
+    // base, as it looks no component up.
+    const bool intoBase = depth == 0 && !at.listed;
+    if (intoBase && baseOutside) continue;
     for (bool moved = true; moved;) {
       moved = false;
       std::optional<std::size_t> next;
@@ -256,23 +268,23 @@ std::optional<std::size_t> walkTo(const std::vector<goodLine>& lines,
       if (next) {
         in = next;
         at = {true, *next};
-        moved = !intoRoot;
+        moved = !intoBase;
       }
     }
   }
   return in;
 }
 
-std::vector<memoryLimit> expectedLimits(const std::string& root) {
-  std::vector<memoryLimit> limits;
-  if (const std::optional<std::string> meminfo = textOf(root + "/proc/meminfo")) {
+std::vector<memoryRoom> expectedLimits(const std::string& systemDir) {
+  std::vector<memoryRoom> limits;
+  if (const std::optional<std::string> meminfo = textOf(systemDir + "/proc/meminfo")) {
     if (const std::optional<std::uint64_t> bytes = meminfoBytes(*meminfo, "MemAvailable")) {
-      limits.push_back({*bytes, "MemAvailable in " + root + "/proc/meminfo"});
+      limits.push_back({*bytes, "MemAvailable in " + systemDir + "/proc/meminfo"});
     }
   }
   std::optional<components> cgroups[3];
-  cgroupPathsIn(root + "/proc/self/cgroup", cgroups);
-  const std::optional<std::string> mounts = textOf(root + "/proc/self/mountinfo");
+  cgroupPathsIn(systemDir + "/proc/self/cgroup", cgroups);
+  const std::optional<std::string> mounts = textOf(systemDir + "/proc/self/mountinfo");
   if (!mounts || (!cgroups[1] && !cgroups[2])) return limits;
   std::vector<goodLine> lines;
   for (std::string_view text : splitAt(*mounts, '\n')) {
@@ -294,13 +306,13 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
   }
   // Each version's mount, by line, or lines.size() for none: of the lines
   // a walk from outside to their mount point ends in, the shortest root.
+  // The base is outside where a line hangs from outside at a point other
+  // than "/": a base mount would hide that point.
   std::vector<hanging> hangs;
-  std::vector<hanging> outside;
+  bool baseOutside = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     hangs.push_back(hangingOf(lines, i));
-    if (!hangs[i].listed && std::find(outside.begin(), outside.end(), hangs[i]) == outside.end()) {
-      outside.push_back(hangs[i]);
-    }
+    baseOutside = baseOutside || (hangs[i] == kOutside && !lines[i].point.empty());
   }
   std::vector<std::pair<std::size_t, int>> chosen;
   for (int version = 1; version <= 2; ++version) {
@@ -310,10 +322,7 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
           !startsWith(*cgroups[version], *lines[i].root)) {
         continue;
       }
-      bool shown = false;
-      for (const hanging& from : outside) {
-        shown = shown || walkTo(lines, hangs, from, 0, lines[i].point) == i;
-      }
+      const bool shown = walkTo(lines, hangs, kOutside, 0, lines[i].point, baseOutside) == i;
       if (shown && (best == lines.size() || lines[i].root->size() <= lines[best].root->size())) {
         best = i;
       }
@@ -331,15 +340,25 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
         cgroups[version]->end());
     components whole = point;
     whole.insert(whole.end(), below.begin(), below.end());
+    // A line the walk ends in at a level shows the same cgroup there where
+    // it is of the version and rooted at the cgroup path so far: the walk
+    // goes on in it.
     std::size_t walkable = 0;
-    while (walkable < below.size() &&
-           !walkTo(lines, hangs, {true, line}, point.size() + walkable + 1,
-                   components(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(
-                                                                 point.size() + walkable + 1)))) {
-      ++walkable;
+    for (std::size_t in = line; walkable < below.size(); ++walkable) {
+      const auto depth = static_cast<std::ptrdiff_t>(point.size() + walkable + 1);
+      const std::optional<std::size_t> ends =
+          walkTo(lines, hangs, {true, in}, point.size() + walkable + 1,
+                 components(whole.begin(), whole.begin() + depth), baseOutside);
+      if (!ends) continue;
+      const components soFar(
+          cgroups[version]->begin(),
+          cgroups[version]->begin() +
+              static_cast<std::ptrdiff_t>(lines[line].root->size() + walkable + 1));
+      if (lines[*ends].version != version || lines[*ends].root != soFar) break;
+      in = *ends;
     }
-    std::string path = root;
-    bool open = kindOf(root) == kind::directory;
+    std::string path = systemDir;
+    bool open = kindOf(systemDir) == kind::directory;
     for (const std::string& c : point) {
       path += "/" + c;
       open = open && kindOf(path) == kind::directory;
@@ -354,7 +373,7 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
     }
     // The process, in the innermost level, is charged to a level when that
     // level and every one between charge their children (v1).
-    std::vector<memoryLimit> rooms;
+    std::vector<memoryRoom> rooms;
     for (std::size_t k = levels.size(); k-- > 0;) {
       bool charged = true;
       for (std::size_t j = k; j < levels.size() && j < below.size(); ++j) {
@@ -362,28 +381,27 @@ std::vector<memoryLimit> expectedLimits(const std::string& root) {
                                numberIn(levels[j] + "/memory.use_hierarchy") == std::uint64_t{0});
       }
       if (!charged) continue;
-      if (std::optional<memoryLimit> room = roomOf(levels[k], version)) rooms.push_back(*room);
+      if (std::optional<memoryRoom> room = roomOf(levels[k], version)) rooms.push_back(*room);
     }
     limits.insert(limits.end(), rooms.begin(), rooms.end());
   }
   return limits;
 }
 
-void check(const std::string& root) {
-  const std::vector<memoryLimit> got = memoryLimitsNow(root);
-  const std::vector<memoryLimit> expected = expectedLimits(root);
-  for (const memoryLimit& limit : got) {
-    const std::size_t at = limit.source.find(root);
-    if (at == std::string::npos || limit.source.find("/..", at) != std::string::npos) {
-      fail("a limit from outside the root: " + limit.source);
+void check(const std::string& systemDir) {
+  const std::vector<memoryRoom> got = memoryLimitsNow(systemDir);
+  const std::vector<memoryRoom> expected = expectedLimits(systemDir);
+  for (const memoryRoom& limit : got) {
+    const std::size_t at = limit.name.find(systemDir);
+    if (at == std::string::npos || limit.name.find("/..", at) != std::string::npos) {
+      fail("a limit from outside the systemDir: " + limit.name);
     }
   }
   for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i) {
     const std::string gotText =
-        i < got.size() ? std::to_string(got[i].room) + " " + got[i].source : "nothing";
+        i < got.size() ? std::to_string(got[i].room) + " " + got[i].name : "nothing";
     const std::string expectedText =
-        i < expected.size() ? std::to_string(expected[i].room) + " " + expected[i].source
-                            : "nothing";
+        i < expected.size() ? std::to_string(expected[i].room) + " " + expected[i].name : "nothing";
     if (gotText != expectedText) {
       fail("limit " + std::to_string(i) + ": " + gotText + ", where the files give " +
            expectedText);
@@ -394,10 +412,10 @@ void check(const std::string& root) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string root = scratch() + "/root";
-  mkdir(root.c_str(), 0755);
-  mkdir((root + "/proc").c_str(), 0755);
-  mkdir((root + "/proc/self").c_str(), 0755);
+  const std::string systemDir = scratch() + "/system";
+  mkdir(systemDir.c_str(), 0755);
+  mkdir((systemDir + "/proc").c_str(), 0755);
+  mkdir((systemDir + "/proc/self").c_str(), 0755);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const char* const fixed[] = {"proc/meminfo", "proc/self/cgroup", "proc/self/mountinfo"};
   std::size_t record = 0;
@@ -406,13 +424,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (end == std::string_view::npos) end = input.size();
     const std::string_view text = input.substr(start, end - start);
     if (record < 3) {
-      writeBelow(root, fixed[record], text);
+      writeBelow(systemDir, fixed[record], text);
     } else {
-      makeEntry(root, text);
+      makeEntry(systemDir, text);
     }
     start = end + 1;
   }
-  check(root);
-  nftw(root.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+  check(systemDir);
+  nftw(systemDir.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
   return 0;
 }

@@ -20,20 +20,20 @@ class KernelFile : public testing::Test {
   void SetUp() override {
     scratch.emplace("spans-file");
     ASSERT_FALSE(scratch->path.empty()) << "no scratch directory in /tmp";
-    root = scratch->path;
+    scratchPath = scratch->path;
   }
   std::string write(const std::string& relative, const std::string& text) {
-    return writeBelow(root, relative, text);
+    return writeBelow(scratchPath, relative, text);
   }
   std::optional<scratchDirectory> scratch;
-  std::string root;
+  std::string scratchPath;
 };
 
 // A FIFO with a writer holding it open and a device are no files the
 // kernel writes limits in: nothing, at once, nothing read. /dev/null would
 // read as an empty file were it read at all.
 TEST_F(KernelFile, ReadsOnlyRegularFiles) {
-  const std::string fifo = root + "/fifo";
+  const std::string fifo = scratchPath + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(readKernelFile(fifo), std::nullopt);
   const int writer = open(fifo.c_str(), O_RDWR);
@@ -43,7 +43,7 @@ TEST_F(KernelFile, ReadsOnlyRegularFiles) {
   EXPECT_FALSE(readKernelLines(fifo, [](std::string_view) { ADD_FAILURE() << "a FIFO's line"; }));
   close(writer);
   EXPECT_EQ(readKernelFile("/dev/null"), std::nullopt);
-  EXPECT_EQ(readKernelFile(root), std::nullopt);
+  EXPECT_EQ(readKernelFile(scratchPath), std::nullopt);
   EXPECT_EQ(readKernelFile(write("empty", "")), std::optional<std::string>(""));
 }
 
@@ -68,7 +68,7 @@ TEST_F(KernelFile, GivesEveryLineOfAFileOfAnySize) {
   EXPECT_EQ(all.front(), "0");
   EXPECT_EQ(all.back(), "end");
   bool whole = true;
-  EXPECT_EQ(linesOf(root + "/absent", &whole), lines{});
+  EXPECT_EQ(linesOf(scratchPath + "/absent", &whole), lines{});
   EXPECT_FALSE(whole);
 }
 
@@ -87,24 +87,31 @@ TEST_F(KernelFile, SkipsALineOverTheBound) {
 TEST_F(KernelFile, ADirectoryIsEnteredOnlyDownwards) {
   write("t/a/memory.max", "1\n");
   write("outside/memory.max", "2\n");
-  ASSERT_EQ(symlink("../outside", (root + "/t/link").c_str()), 0);
-  ASSERT_EQ(symlink("../../outside/memory.max", (root + "/t/a/linked").c_str()), 0);
-  kernelDirectory a(root + "/t");
+  ASSERT_EQ(symlink("../outside", (scratchPath + "/t/link").c_str()), 0);
+  ASSERT_EQ(symlink("../../outside/memory.max", (scratchPath + "/t/a/linked").c_str()), 0);
+  kernelDirectory a(scratchPath + "/t");
   a.enter("a");
   EXPECT_EQ(a.read("memory.max"), std::optional<std::string>("1\n"));
   EXPECT_EQ(a.read("linked"), std::nullopt);
   for (const std::string& name :
        std::vector<std::string>{"link", "..", "a/..", "", std::string("a\0", 2), "absent"}) {
-    kernelDirectory d(root + "/t");
+    kernelDirectory d(scratchPath + "/t");
     ASSERT_TRUE(d.open());
     d.enter(name);
     EXPECT_FALSE(d.open()) << name;
     d.enter("a");
     EXPECT_EQ(d.read("memory.max"), std::nullopt) << name;
   }
-  // The root itself is the caller's, and may be a symlink.
-  kernelDirectory linked(root + "/t/link");
+  // The system directory itself is the caller's, and may be a symlink.
+  kernelDirectory linked(scratchPath + "/t/link");
   EXPECT_EQ(linked.read("memory.max"), std::optional<std::string>("2\n"));
+}
+
+// A NUL ends the name the system sees: the path would name another file.
+TEST_F(KernelFile, APathWithANulNamesNoFile) {
+  const std::string path = write("memory.max", "4096\n");
+  EXPECT_EQ(readKernelFile(path), std::optional<std::string>("4096\n"));
+  EXPECT_EQ(readKernelFile(path + std::string(1, '\0') + "/../elsewhere"), std::nullopt);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_P(UnescapeMountField, DecodesOnlyWhatTheKernelWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnescapeMountField, testing::ValuesIn(kEscapeCases), byCaseName());
 
-// A path and its components, or nothing where joining it below a root
+// A path and its components, or nothing where joining it below a directory
 // could lead elsewhere.
 struct PathCase {
   const char* name;
@@ -49,7 +49,7 @@ struct PathCase {
 };
 
 const PathCase kPathCases[] = {
-    {"Root", "/", std::vector<std::string>{}},
+    {"Slash", "/", std::vector<std::string>{}},
     {"Plain", "/user.slice/session-3.scope",
      std::vector<std::string>{"user.slice", "session-3.scope"}},
     {"EmptyAndDotLeftOut", "/a//b/./", std::vector<std::string>{"a", "b"}},

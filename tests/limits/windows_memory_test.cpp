@@ -20,10 +20,10 @@ namespace {
 
 using namespace spans;
 
-std::string listed(const std::vector<memoryLimit>& limits) {
+std::string listed(const std::vector<memoryRoom>& limits) {
   std::string text;
-  for (const memoryLimit& limit : limits) {
-    text += std::to_string(limit.room) + " " + limit.source + "\n";
+  for (const memoryRoom& limit : limits) {
+    text += std::to_string(limit.room) + " " + limit.name + "\n";
   }
   return text;
 }
@@ -112,9 +112,9 @@ TEST(ReadWindowsMemoryFigures, GivesGlobalMemoryStatusExFigures) {
   ASSERT_TRUE(GlobalMemoryStatusEx(&status));
   const windowsMemoryFigures figures = readWindowsMemoryFigures();
   EXPECT_EQ(figures.installed, status.ullTotalPhys);
-  const std::vector<memoryLimit> limits = machineMemoryLimits();
+  const std::vector<memoryRoom> limits = machineMemoryLimits();
   ASSERT_FALSE(limits.empty());
-  EXPECT_EQ(limits[0].source, "physical memory");
+  EXPECT_EQ(limits[0].name, "physical memory");
   EXPECT_EQ(limits[0].room, status.ullTotalPhys);
   EXPECT_TRUE(closeTo(figures.availablePhysical, status.ullAvailPhys))
       << figures.availablePhysical << " against " << status.ullAvailPhys;
@@ -156,9 +156,9 @@ TEST(ReadWindowsMemoryFigures, GivesTheLimitsOfTheJobItRunsIn) {
   } else {
     EXPECT_EQ(figures.processLimit, std::uint64_t{64} << 30);
     EXPECT_EQ(figures.jobLimit, std::uint64_t{128} << 30);
-    const std::vector<memoryLimit> limits = windowsMemoryLimits(figures);
+    const std::vector<memoryRoom> limits = windowsMemoryLimits(figures);
     ASSERT_EQ(limits.size(), 4u);
-    EXPECT_EQ(limits[2].source, "the job object's process memory limit");
+    EXPECT_EQ(limits[2].name, "the job object's process memory limit");
     EXPECT_EQ(limits[2].room, (std::uint64_t{64} << 30) - figures.processUsed);
   }
   CloseHandle(job);

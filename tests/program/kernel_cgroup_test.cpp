@@ -1,9 +1,9 @@
 // The memory check against the real kernel: memory cgroups of the test's
 // own with real limits, the built program started inside them, and its
 // refusal held to the kernel's own counters. Where this process can make
-// no child memory cgroup (not root, a read-only or absent hierarchy, v2
-// without the memory controller delegated, a system without cgroups), each
-// test skips, saying why.
+// no child memory cgroup (not the superuser, a read-only or absent
+// hierarchy, v2 without the memory controller delegated, a system without
+// cgroups), each test skips, saying why.
 //
 // Every run is capped at 1 GiB of address space as well: the memory check
 // comes before any allocation, so the cap changes no refusal, but should
@@ -20,6 +20,9 @@
 #include <unistd.h>
 #if defined(__linux__)
 #include <linux/magic.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/vfs.h>
 #endif
 
@@ -27,10 +30,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "address_space.h"
@@ -53,7 +58,8 @@ constexpr rlim_t kCap = rlim_t{1} << 30;
 // One cgroup version's files, and where in it the test makes its cgroups.
 struct hierarchy {
   int version;
-  std::string directory;  // the test's cgroups are made below it
+  std::string directory;   // the test's cgroups are made below it
+  std::string mountPoint;  // of the mount it is found through
   const char* limitFile() const { return version == 2 ? "memory.max" : "memory.limit_in_bytes"; }
   const char* usageFile() const {
     return version == 2 ? "memory.current" : "memory.usage_in_bytes";
@@ -67,7 +73,7 @@ struct hierarchy {
 // root is at or above it, confirmed by the kernel listing this process in
 // its cgroup.procs), for v2 the nearest one up from it that delegates
 // memory. Or why there is none.
-struct ownCgroup {
+struct testHierarchy {
   std::optional<hierarchy> found;
   std::string why;
 };
@@ -77,7 +83,7 @@ bool hasItem(std::string_view list, std::string_view item) {
   return std::find(items.begin(), items.end(), item) != items.end();
 }
 
-ownCgroup findOwnCgroup(int version) {
+testHierarchy findTestHierarchy(int version) {
 #if !defined(__linux__)
   return {std::nullopt, "memory cgroups are Linux's; this system has none"};
 #endif
@@ -119,18 +125,18 @@ ownCgroup findOwnCgroup(int version) {
   const std::string procs = fileText(directory + "/cgroup.procs").value_or("");
   for (std::string_view pid : spans::splitAt(procs, '\n')) listed = listed || pid == self;
   if (!listed) return {std::nullopt, directory + "/cgroup.procs does not list this process"};
-  if (version == 1) return {hierarchy{version, directory}, ""};
-  // v2 puts processes only in leaves, so this process's own cgroup
-  // delegates nothing unless it is the root: the nearest cgroup from it up
-  // to the mount point that has memory in its cgroup.subtree_control, and
-  // is writable, takes the test's cgroups.
   const std::string point = directory.substr(0, directory.size() - (full.size() - rootSize));
+  if (version == 1) return {hierarchy{version, directory, point}, ""};
+  // v2 puts processes only in leaves, so this process's own cgroup
+  // delegates nothing unless it is the hierarchy's top: the nearest cgroup
+  // from it up to the mount point that has memory in its
+  // cgroup.subtree_control, and is writable, takes the test's cgroups.
   for (std::string at = directory;; at.erase(at.rfind('/'))) {
     std::string delegated = fileText(at + "/cgroup.subtree_control").value_or("");
     std::replace(delegated.begin(), delegated.end(), ' ', ',');
     std::replace(delegated.begin(), delegated.end(), '\n', ',');
     if (hasItem(delegated, "memory") && access(at.c_str(), W_OK) == 0) {
-      return {hierarchy{version, at}, ""};
+      return {hierarchy{version, at, point}, ""};
     }
     if (at.size() <= point.size()) break;
   }
@@ -202,10 +208,11 @@ class ScratchCgroup {
   std::string error_;
 };
 
-// The refusal's figure and source, or nothing where the line is another.
+// The refusal's figure and the limit it names, or nothing where the line is
+// another.
 struct refusal {
   std::uint64_t room;
-  std::string source;
+  std::string name;
 };
 
 std::optional<refusal> refusalIn(const std::string& err) {
@@ -260,12 +267,12 @@ void removeLeftBehind(const std::string& directory) {
 class CgroupTest : public testing::Test {
  protected:
   void start(int version) {
-    const ownCgroup own = findOwnCgroup(version);
-    if (!own.found) GTEST_SKIP() << own.why;
+    const testHierarchy where = findTestHierarchy(version);
+    if (!where.found) GTEST_SKIP() << where.why;
     // The program names the first limit that is short: where the machine's
     // own (installed, available) already is, no cgroup's line can show.
     if (const auto shortfall = fullSizeShortfall()) GTEST_SKIP() << why(*shortfall);
-    h = *own.found;
+    h = *where.found;
     removeLeftBehind(h.directory);
     std::string name = std::string(kScratchPrefix) +
                        testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
@@ -279,21 +286,24 @@ class CgroupTest : public testing::Test {
   }
   void TearDown() override { top.reset(); }
 
-  // The program started in `cgroup`, under the cap.
-  static Outcome runIn(const ScratchCgroup& cgroup) {
+  // The program started in `cgroup`, under the cap, after `beforeExec`
+  // (Launch) where given.
+  static Outcome runIn(const ScratchCgroup& cgroup,
+                       std::function<std::string()> beforeExec = nullptr) {
     Launch launch;
     launch.addressSpaceCap = kCap;
     launch.cgroupProcs = cgroup.procs();
+    launch.beforeExec = std::move(beforeExec);
     return runProgram(launch);
   }
 
-  // The run refused naming `source`, its figure within kTolerance of `room`.
-  static void expectRoom(const Outcome& run, const std::string& source,
+  // The run refused naming `name`, its figure within kTolerance of `room`.
+  static void expectRoom(const Outcome& run, const std::string& name,
                          std::optional<std::uint64_t> room) {
     expectRefusal(run);
     const std::optional<refusal> r = refusalIn(run.err);
     ASSERT_TRUE(r) << run.err;
-    EXPECT_EQ(r->source, source);
+    EXPECT_EQ(r->name, name);
     ASSERT_TRUE(room) << "the kernel's counters cannot be read";
     const std::uint64_t gap = r->room > *room ? r->room - *room : *room - r->room;
     EXPECT_LE(gap, kTolerance) << "the program gives " << r->room << ", the kernel " << *room;
@@ -417,10 +427,63 @@ TEST_P(KernelCgroup, StartsWhereTheLimitLeavesEnoughRoom) {
   expectRefusal(run);
   // Memory taken elsewhere since the memory check above refuses by another limit.
   const std::optional<refusal> moved = refusalIn(run.err);
-  if (moved && moved->source.find(top->path()) == std::string::npos) {
+  if (moved && moved->name.find(top->path()) == std::string::npos) {
     GTEST_SKIP() << "the machine's memory fell meanwhile: " << run.err;
   }
   EXPECT_EQ(run.err, unallocated("the temperature array"));
+}
+
+// What a container runtime that gives a container its own cgroup alone
+// makes, in a mount namespace of the started process's own: `cgroup`
+// bound onto itself, then the hierarchy's mount at `mountPoint` made
+// read-only, the bind staying writable. "" or the call refused, and why.
+std::string bindCgroupOntoItself(const std::string& cgroup, const std::string& mountPoint) {
+#if defined(__linux__)
+  const auto refused = [](const std::string& call) {
+    return call + " refused: " + std::strerror(errno) + "\n";
+  };
+  if (unshare(CLONE_NEWNS) != 0) return refused("unshare(CLONE_NEWNS)");
+  // Private first, so that nothing made here reaches the test's own mounts.
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    return refused("making the mounts private");
+  }
+  if (mount(cgroup.c_str(), cgroup.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    return refused("binding " + cgroup + " onto itself");
+  }
+  // A bind remount changes this mount's flags alone; those it has stay.
+  struct statvfs fs {};
+  if (statvfs(mountPoint.c_str(), &fs) != 0) return refused("statvfs of " + mountPoint);
+  unsigned long flags = MS_REMOUNT | MS_BIND | MS_RDONLY;
+  using flagPair = std::pair<unsigned long, unsigned long>;  // statvfs's, mount's
+  for (const auto& [kept, flag] :
+       {flagPair{ST_NOSUID, MS_NOSUID}, flagPair{ST_NODEV, MS_NODEV},
+        flagPair{ST_NOEXEC, MS_NOEXEC}, flagPair{ST_NOATIME, MS_NOATIME},
+        flagPair{ST_NODIRATIME, MS_NODIRATIME}, flagPair{ST_RELATIME, MS_RELATIME}}) {
+    if ((fs.f_flag & kept) != 0) flags |= flag;
+  }
+  if (mount(nullptr, mountPoint.c_str(), nullptr, flags, nullptr) != 0) {
+    return refused("remounting " + mountPoint + " read-only");
+  }
+  return "";
+#else
+  (void)cgroup;
+  (void)mountPoint;
+  return "mount namespaces are Linux's\n";
+#endif
+}
+
+// The program's cgroup bound onto itself on a read-only hierarchy: the
+// limit on it is seen through the bind, and the run refused at once.
+TEST_P(KernelCgroup, RefusesInItsCgroupBoundOntoItself) {
+  ASSERT_TRUE(top->set(h.limitFile(), std::to_string(256 * kMiB)));
+  const std::string cgroup = top->path();
+  const std::string point = h.mountPoint;
+  const Outcome run =
+      runIn(*top, [&cgroup, &point] { return bindCgroupOntoItself(cgroup, point); });
+  if (WIFEXITED(run.waitStatus) && WEXITSTATUS(run.waitStatus) == kLaunchRefused) {
+    GTEST_SKIP() << "no self-bound layout can be made here: " << run.err;
+  }
+  expectRoom(run, "the cgroup memory limit of " + top->path(), kernelRoom(*top, h, h.limitFile()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, KernelCgroup, testing::Values(1, 2), versionName);

@@ -38,12 +38,12 @@ TEST(Program, RefusesCleanlyUnderATinyAddressSpaceLimit) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
   Launch launch;
   launch.addressSpaceCap = rlim_t{1} << 30;
-  const std::optional<spans::memoryLimit> shortfall = fullSizeShortfall();
+  const std::optional<spans::memoryRoom> shortfall = fullSizeShortfall();
   const Outcome run = runProgram(launch);
   expectRefusal(run);
   if (shortfall) {
     checked("the memory check refuses first: " + why(*shortfall));
-    EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(shortfall->source))) << run.err;
+    EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(shortfall->name))) << run.err;
   } else {
     checked("the memory would do, the 1 GiB address space would not");
     EXPECT_EQ(run.err, unallocated("the temperature array"));
@@ -75,12 +75,12 @@ TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
   MemoryHolder holder(*available - leave);
   ASSERT_TRUE(holder.holding()) << "could not hold " << *available - leave << " bytes";
 
-  const std::optional<spans::memoryLimit> shortfall = fullSizeShortfall();
+  const std::optional<spans::memoryRoom> shortfall = fullSizeShortfall();
   ASSERT_TRUE(shortfall.has_value()) << "holding memory left enough for a full-size run";
   checked("memory held elsewhere: " + why(*shortfall));
   const Outcome run = runProgram(Launch{});
   expectRefusal(run);
-  EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(shortfall->source))) << run.err;
+  EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(shortfall->name))) << run.err;
   EXPECT_LT(run.seconds, 5.0);
   std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
 }

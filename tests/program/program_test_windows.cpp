@@ -203,17 +203,17 @@ TEST(Program, RefusesCleanlyUnderAJobMemoryLimit) {
   std::string unsupported;
   HANDLE job = jobWithProcessLimitSeenInside(unsupported);
   if (job == nullptr) GTEST_SKIP() << unsupported;
-  const std::optional<spans::memoryLimit> shortfall = fullSizeShortfall();
+  const std::optional<spans::memoryRoom> shortfall = fullSizeShortfall();
   const Outcome run = runProgram(job, 60000);
   CloseHandle(job);
   ASSERT_TRUE(run.ran) << "the program did not end within a minute";
   EXPECT_EQ(run.status, static_cast<DWORD>(spans::kStatusCannotRun));
   EXPECT_EQ(run.out, "");
-  const std::string source =
-      shortfall ? shortfall->source : std::string("the job object's process memory limit");
+  const std::string name =
+      shortfall ? shortfall->name : std::string("the job object's process memory limit");
   checked(shortfall ? "the machine refuses first: " + why(*shortfall)
                     : "the memory would do, the job's 1 GiB process limit would not");
-  EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(source))) << run.err;
+  EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(name))) << run.err;
   std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
 }
 
@@ -247,14 +247,14 @@ TEST(Program, RefusesInSecondsWhenMemoryIsHeldElsewhere) {
   }
   MemoryHolder holder(status.ullAvailPhys - leave);
   ASSERT_TRUE(holder.holding()) << "could not hold " << status.ullAvailPhys - leave << " bytes";
-  const std::optional<spans::memoryLimit> shortfall = fullSizeShortfall();
+  const std::optional<spans::memoryRoom> shortfall = fullSizeShortfall();
   ASSERT_TRUE(shortfall.has_value()) << "holding memory left enough for a full-size run";
   checked("memory held elsewhere: " + why(*shortfall));
   const Outcome run = runProgram(nullptr, 60000);
   ASSERT_TRUE(run.ran) << "the program did not end within a minute";
   EXPECT_EQ(run.status, static_cast<DWORD>(spans::kStatusCannotRun));
   EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(shortfall->source))) << run.err;
+  EXPECT_TRUE(std::regex_match(run.err, memoryRefusalBy(shortfall->name))) << run.err;
   EXPECT_LT(run.seconds, 10.0);
   std::printf("%s(after %.2f s)\n", run.err.c_str(), run.seconds);
 }

@@ -18,7 +18,7 @@ inline const std::uint64_t kFullSizeNeed = spans::runBytesNeeded(spans::kElement
 // namespace, v1 or v2, a Windows job object). The readers themselves are
 // held to fixture trees and handed-in figures by the unit tests and the
 // fuzz target.
-inline std::optional<spans::memoryLimit> fullSizeShortfall() {
+inline std::optional<spans::memoryRoom> fullSizeShortfall() {
   return spans::memoryShortfall(kFullSizeNeed, spans::machineMemoryLimits());
 }
 
@@ -34,7 +34,7 @@ inline std::optional<std::string> fullSizeBeyondAddressSpace() {
 }
 
 // Why a full-size run would be refused, for a skip or a test's output.
-inline std::string why(const spans::memoryLimit& shortfall) {
-  return "a full-size run needs " + std::to_string(kFullSizeNeed) + " bytes; " + shortfall.source +
+inline std::string why(const spans::memoryRoom& shortfall) {
+  return "a full-size run needs " + std::to_string(kFullSizeNeed) + " bytes; " + shortfall.name +
          " leaves " + std::to_string(shortfall.room);
 }

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "file_text.h"
@@ -38,7 +39,16 @@ struct Launch {
   // before it execs, so that the program starts inside that cgroup; "":
   // the test's own. A write that fails ends it with status 125.
   std::string cgroupProcs;
+  // Run in the started process once it is in its cgroup and under its
+  // limits, with its standard output and error in place, just before the
+  // exec: "" lets it go on; any other text is written to its standard
+  // error and ends it with kLaunchRefused, so a test can tell its own
+  // setup's refusal (skipping, with the text) from the program's run.
+  std::function<std::string()> beforeExec;
 };
+
+// The status a launch ends with where beforeExec refuses.
+constexpr int kLaunchRefused = 124;
 
 // Writes this process's pid to a cgroup.procs file: it moves into that
 // cgroup. False where the kernel refuses.
@@ -76,6 +86,13 @@ inline Outcome runProgram(const Launch& launch) {
     }
     dup2(outFd, STDOUT_FILENO);
     dup2(errFd, STDERR_FILENO);
+    if (launch.beforeExec) {
+      const std::string refused = launch.beforeExec();
+      if (!refused.empty()) {
+        [[maybe_unused]] const ssize_t told = write(STDERR_FILENO, refused.data(), refused.size());
+        _exit(kLaunchRefused);
+      }
+    }
     // execvp: the emulator, when there is one, is named as the build found
     // it, which may be a bare name on the PATH. exec takes the words as
     // non-const only for C's sake; it changes none of them.

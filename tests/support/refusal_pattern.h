@@ -16,8 +16,8 @@ inline std::string escaped(const std::string& text) {
 
 // The memory refusal of a full-size run naming one limit; its figure moves
 // as the machine does.
-inline std::regex memoryRefusalBy(const std::string& source) {
+inline std::regex memoryRefusalBy(const std::string& name) {
   return std::regex("temperature-spans: cannot allocate the temperature and result arrays: " +
                     std::to_string(kFullSizeNeed) + " bytes needed, [0-9]+ available \\(" +
-                    escaped(source) + "\\)\n");
+                    escaped(name) + "\\)\n");
 }
