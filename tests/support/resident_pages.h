@@ -37,7 +37,7 @@ inline const char* residentPagesUnsupported() {
 // pages count whole; a page is the program's own pageBytes(). Nothing where
 // the system call fails, which callers treat as a failure, never as "no
 // page resident". Cost: one mincore call; on Windows, where a page is
-// not resident, up to 100 ms of rereads (below).
+// not resident, 126 ms of rereads (below).
 inline std::optional<std::vector<bool>> residentPages(const void* begin, std::size_t bytes) {
   const std::uintptr_t page = spans::pageBytes();
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(begin) / page * page;
@@ -53,20 +53,16 @@ inline std::optional<std::vector<bool>> residentPages(const void* begin, std::si
   // which shows a page the kernel is moving (compaction moves pages at any
   // time) as not present for that moment: up to 6 ms seen with every core
   // busy, where mincore counts the page resident throughout. So the pages
-  // read as not resident are read again, a millisecond apart, for up to
-  // kWorkingSetSettleMs. A reading never makes resident a page that nothing
-  // wrote, so the rereads hide no page a commit skipped; each reading with
-  // a page not resident costs the whole wait.
-  constexpr ULONGLONG kWorkingSetSettleMs = 100;
+  // read as not resident are read again after 2, 4, 8 ... 64 ms (126 ms in
+  // all; each reading of thousands of pages costs milliseconds under wine).
+  // A reading never makes resident a page that nothing wrote, so the
+  // rereads hide no page a commit skipped.
+  constexpr int kRereads = 6;
   std::vector<std::size_t> notResident(pages);
   for (std::size_t p = 0; p < pages; ++p) notResident[p] = p;
   resident.assign(pages, false);
-  const ULONGLONG begun = GetTickCount64();
-  for (bool first = true; !notResident.empty(); first = false) {
-    if (!first) {
-      if (GetTickCount64() - begun >= kWorkingSetSettleMs) break;
-      Sleep(1);
-    }
+  for (int reading = 0; reading <= kRereads && !notResident.empty(); ++reading) {
+    if (reading > 0) Sleep(DWORD{1} << reading);
     std::vector<PSAPI_WORKING_SET_EX_INFORMATION> info(notResident.size());
     for (std::size_t k = 0; k < notResident.size(); ++k) {
       info[k].VirtualAddress = reinterpret_cast<void*>(start + notResident[k] * page);
