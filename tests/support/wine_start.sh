@@ -16,12 +16,11 @@
 # SKIP_REGULAR_EXPRESSION matches the line), and is never run again.
 set -u
 
-out=$(mktemp)
 err=$(mktemp)
 status=$(mktemp)
-trap 'rm -f "$out" "$err" "$status"' EXIT
-# Both streams pass through as they come, each copied for the check below.
-{ { wine "$@"; echo $? >"$status"; } 2>&1 1>&3 | tee "$err" >&2; } 3>&1 | tee "$out"
+trap 'rm -f "$err" "$status"' EXIT
+# Standard error passes through as it comes, copied for the check below.
+{ { wine "$@"; echo $? >"$status"; } 2>&1 1>&3 | tee "$err" >&2; } 3>&1
 
 failed=$(grep -m 1 "failed to map the shared user data" "$err")
 if [[ -n $failed ]]; then
