@@ -8,30 +8,17 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "bench_rows.h"
 #include "driver/arrays.h"
 #include "input/fillRandom.h"
 #include "input/temperatureRange.h"
-#include "memory/elementBytes.h"
 #include "stand_in_generators.h"
 
 namespace {
 
 using namespace spans;
-
-spanArrays arraysFor(benchmark::State& state, std::int32_t n) {
-  const arraysOrRefusal memory = allocateArrays(n, {});
-  if (memory.arrays.arr == nullptr) state.SkipWithError(memory.refusal.c_str());
-  return memory.arrays;
-}
-
-void reportPerElement(benchmark::State& state, std::int32_t n) {
-  state.counters["per_element"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
-}
 
 // The fill by the path the fill's check chose for the stand-in, which must be the
 // one expected of it, the generator's own model (calls for musl's, which
@@ -71,19 +58,6 @@ void BM_StandInLoop(benchmark::State& state, const standInCase* generator) {
   releaseArrays(arrays);
 }
 
-void BM_Memset(benchmark::State& state) {
-  const auto n = static_cast<std::int32_t>(state.range(0));
-  const spanArrays arrays = arraysFor(state, n);
-  if (arrays.arr == nullptr) return;
-  for (auto _ : state) {
-    std::memset(arrays.arr, 0x5A, static_cast<std::size_t>(elementBytes(n)));
-    benchmark::DoNotOptimize(arrays.arr);
-    benchmark::ClobberMemory();
-  }
-  reportPerElement(state, n);
-  releaseArrays(arrays);
-}
-
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 24)->Unit(benchmark::kMicrosecond);
 }
@@ -106,5 +80,5 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  return failuresStatus("fill_models_bench");
 }

@@ -11,14 +11,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench_rows.h"
 #include "driver/arrays.h"
 #include "driver/checksum.h"
 #include "input/fillRandom.h"
@@ -34,37 +33,6 @@
 namespace {
 
 using namespace spans;
-
-// Every benchmark that could not be measured or measured a wrong answer,
-// with why; the suite ends with status 1 when there is any. The library's
-// own error state will not do: SkipWithError leaves the exit status 0, and
-// libbenchmark 1.7.1 crashes fitting Complexity() over a family whose every
-// size erred, so no benchmark here calls it.
-std::vector<std::string> gFailures;
-
-void recordFailure(const std::string& what, std::int64_t n, const std::string& why) {
-  const std::string failure = what + " at n = " + std::to_string(n) + ": " + why;
-  // The library runs a benchmark more than once to find its iterations.
-  if (std::find(gFailures.begin(), gFailures.end(), failure) == gFailures.end()) {
-    gFailures.push_back(failure);
-  }
-}
-
-// The arrays for one benchmark, with no memory limits of its own; where
-// they cannot be had, null ones, and the benchmark is counted as failed and
-// labelled with the refusal, its loop run empty (the library insists on
-// the loop).
-spans::spanArrays arraysFor(benchmark::State& state, std::int32_t n) {
-  const spans::arraysOrRefusal memory = spans::allocateArrays(n, {});
-  if (memory.arrays.arr == nullptr) {
-    recordFailure("the arrays", n, memory.refusal);
-    state.SetLabel("REFUSED: " + memory.refusal);
-    for (auto _ : state) {
-    }
-    state.SetComplexityN(n);  // which Complexity() checks for every run
-  }
-  return memory.arrays;
-}
 
 enum class Shape { Random, Rising, NonIncreasing, AllEqual };
 
@@ -102,13 +70,6 @@ constexpr std::int32_t kPoolElements = 1 << 20;
 
 std::int32_t copiesFor(std::int32_t n) { return n >= kPoolElements ? 1 : kPoolElements / n; }
 
-void reportPerElement(benchmark::State& state, std::int32_t n) {
-  state.SetComplexityN(n);
-  state.counters["per_element"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
-}
-
 constexpr std::int64_t kSmallest = 1 << 10;
 constexpr std::int64_t kLargest = 1 << 24;
 // Rising input costs the backward scan n^2 / 2 comparisons: 2^29 at 2^15,
@@ -121,10 +82,32 @@ Pass otherPass(Pass pass) {
   return pass == temperatureUnoptimized ? temperatureOptimized : temperatureUnoptimized;
 }
 
+// The spans rising input has: every element before index i is smaller, so
+// index i counts i. What the stack pass is checked against where the
+// backward scan on that input would take minutes.
+void risingSpans(const std::int32_t* /*arr*/, std::int32_t n, std::int32_t* result) {
+  for (std::int32_t i = 0; i < n; ++i) result[i] = i;
+}
+
+// What a pass's whole result is checked against: the other pass, but the
+// spans' closed form where the other is the backward scan on rising input
+// past kLargestQuadratic.
+struct resultCheck {
+  Pass expected;
+  const char* mismatch;
+};
+
+resultCheck checkFor(Pass pass, Shape shape, std::int32_t n) {
+  if (pass == temperatureOptimized && shape == Shape::Rising && n > kLargestQuadratic) {
+    return {risingSpans, "the stack pass disagrees with the spans rising input has"};
+  }
+  return {otherPass(pass), "the two passes disagree on the input just timed"};
+}
+
 // One indirect call per whole pass; the per-element loops are untouched.
-// After timing, the other pass runs on the input last timed, and a result
-// that differs fails the suite and labels the row: a figure for a wrong
-// answer is no figure.
+// After timing, the whole result on the input last timed is checked
+// (checkFor), and a result that differs fails the suite and labels the
+// row: a figure for a wrong answer is no figure.
 void BM_Pass(benchmark::State& state, const std::string& name, Pass pass, Shape shape) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const std::int32_t copies = copiesFor(n);
@@ -140,16 +123,11 @@ void BM_Pass(benchmark::State& state, const std::string& name, Pass pass, Shape 
     benchmark::ClobberMemory();
     copy = copy + 1 == copies ? 0 : copy + 1;
   }
-  // A span depends only on what comes before it, so a prefix checks as
-  // well as the whole; on rising input the backward scan is quadratic and
-  // checks the first kLargestQuadratic elements only.
-  const bool quadraticCheck = pass == temperatureOptimized && shape == Shape::Rising;
-  const std::int32_t checked =
-      quadraticCheck ? std::min(n, static_cast<std::int32_t>(kLargestQuadratic)) : n;
-  std::vector<std::int32_t> reference(static_cast<std::size_t>(checked));
-  otherPass(pass)(timed, checked, reference.data());
-  if (!std::equal(reference.begin(), reference.end(), arrays.result)) {
-    recordFailure(name, n, "the two passes disagree on the input just timed");
+  const resultCheck check = checkFor(pass, shape, n);
+  std::vector<std::int32_t> expected(static_cast<std::size_t>(n));
+  check.expected(timed, n, expected.data());
+  if (!std::equal(expected.begin(), expected.end(), arrays.result)) {
+    recordFailure(name, n, check.mismatch);
     state.SetLabel("DISAGREE");
   }
   reportPerElement(state, n);
@@ -197,23 +175,6 @@ void BM_Step(benchmark::State& state, advanceFunction advance) {
     benchmark::DoNotOptimize(arrays.arr);
     benchmark::ClobberMemory();
   }
-  reportPerElement(state, n);
-  spans::releaseArrays(arrays);
-}
-
-// The store limit every figure here stands beside: one core writing the
-// same bytes with the C library's memset.
-void BM_Memset(benchmark::State& state) {
-  const auto n = static_cast<std::int32_t>(state.range(0));
-  const spans::spanArrays arrays = arraysFor(state, n);
-  if (arrays.arr == nullptr) return;
-  for (auto _ : state) {
-    std::memset(arrays.arr, 0x5A, static_cast<std::size_t>(spans::elementBytes(n)));
-    benchmark::DoNotOptimize(arrays.arr);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(spans::elementBytes(n)));
   reportPerElement(state, n);
   spans::releaseArrays(arrays);
 }
@@ -340,8 +301,5 @@ int main(int argc, char** argv) {
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const std::string& failure : gFailures) {
-    std::fprintf(stderr, "spans_bench: FAILED %s\n", failure.c_str());
-  }
-  return gFailures.empty() ? 0 : 1;
+  return failuresStatus("spans_bench");
 }

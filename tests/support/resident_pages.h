@@ -36,7 +36,8 @@ inline const char* residentPagesUnsupported() {
 // first page first. The range need not be page aligned: its first and last
 // pages count whole; a page is the program's own pageBytes(). Nothing where
 // the system call fails, which callers treat as a failure, never as "no
-// page resident".
+// page resident". Cost: one mincore call; on Windows, where a page is
+// not resident, 126 ms of rereads (below).
 inline std::optional<std::vector<bool>> residentPages(const void* begin, std::size_t bytes) {
   const std::uintptr_t page = spans::pageBytes();
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(begin) / page * page;
@@ -48,15 +49,38 @@ inline std::optional<std::vector<bool>> residentPages(const void* begin, std::si
   if (mincore(reinterpret_cast<void*>(start), length, flags.data()) != 0) return std::nullopt;
   for (unsigned char f : flags) resident.push_back((f & 1u) != 0);
 #elif defined(_WIN32)
-  std::vector<PSAPI_WORKING_SET_EX_INFORMATION> info(pages);
-  for (std::size_t p = 0; p < pages; ++p) {
-    info[p].VirtualAddress = reinterpret_cast<void*>(start + p * page);
+  // Under wine, QueryWorkingSetEx reads the kernel's /proc/self/pagemap,
+  // which shows a page the kernel is moving (compaction moves pages at any
+  // time) as not present for that moment: up to 6 ms seen with every core
+  // busy, where mincore counts the page resident throughout. So the pages
+  // read as not resident are read again after 2, 4, 8 ... 64 ms (126 ms in
+  // all; each reading of thousands of pages costs milliseconds under wine).
+  // A reading never makes resident a page that nothing wrote, so the
+  // rereads hide no page a commit skipped.
+  constexpr int kRereads = 6;
+  std::vector<std::size_t> notResident(pages);
+  for (std::size_t p = 0; p < pages; ++p) notResident[p] = p;
+  resident.assign(pages, false);
+  for (int reading = 0; reading <= kRereads && !notResident.empty(); ++reading) {
+    if (reading > 0) Sleep(DWORD{1} << reading);
+    std::vector<PSAPI_WORKING_SET_EX_INFORMATION> info(notResident.size());
+    for (std::size_t k = 0; k < notResident.size(); ++k) {
+      info[k].VirtualAddress = reinterpret_cast<void*>(start + notResident[k] * page);
+    }
+    if (!QueryWorkingSetEx(GetCurrentProcess(), info.data(),
+                           static_cast<DWORD>(info.size() * sizeof info[0]))) {
+      return std::nullopt;
+    }
+    std::vector<std::size_t> stillNotResident;
+    for (std::size_t k = 0; k < notResident.size(); ++k) {
+      if (info[k].VirtualAttributes.Valid != 0) {
+        resident[notResident[k]] = true;
+      } else {
+        stillNotResident.push_back(notResident[k]);
+      }
+    }
+    notResident.swap(stillNotResident);
   }
-  if (!QueryWorkingSetEx(GetCurrentProcess(), info.data(),
-                         static_cast<DWORD>(pages * sizeof info[0]))) {
-    return std::nullopt;
-  }
-  for (const auto& i : info) resident.push_back(i.VirtualAttributes.Valid != 0);
 #else
   (void)pages;
   return std::nullopt;

@@ -1,0 +1,86 @@
+#pragma once
+
+// What the rows of both Google Benchmark suites (spans_bench.cpp,
+// fill_models_bench.cpp) share: their arrays from the program's own
+// allocator (committed; huge pages where granted), the failures that end a
+// suite with status 1, the per-element figure, and the store limit every
+// figure stands beside.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/arrays.h"
+#include "memory/elementBytes.h"
+
+// Every benchmark that could not be measured or measured a wrong answer,
+// with why; the suite ends with status 1 when there is any. The library's
+// own error state will not do: SkipWithError leaves the exit status 0, and
+// libbenchmark 1.7.1 crashes fitting Complexity() over a family whose every
+// size erred, so no row that fits an order calls it.
+inline std::vector<std::string> gFailures;
+
+// Adds what failed at n, and why, to gFailures once. Cost: a search of the
+// failures so far.
+inline void recordFailure(const std::string& what, std::int64_t n, const std::string& why) {
+  const std::string failure = what + " at n = " + std::to_string(n) + ": " + why;
+  // The library runs a benchmark more than once to find its iterations.
+  if (std::find(gFailures.begin(), gFailures.end(), failure) == gFailures.end()) {
+    gFailures.push_back(failure);
+  }
+}
+
+// The arrays for one benchmark, with no memory limits of its own; where
+// they cannot be had, null ones, and the benchmark is counted as failed and
+// labelled with the refusal, its loop run empty (the library insists on
+// the loop). Release them with spans::releaseArrays.
+inline spans::spanArrays arraysFor(benchmark::State& state, std::int32_t n) {
+  const spans::arraysOrRefusal memory = spans::allocateArrays(n, {});
+  if (memory.arrays.arr == nullptr) {
+    recordFailure("the arrays", n, memory.refusal);
+    state.SetLabel("REFUSED: " + memory.refusal);
+    for (auto _ : state) {
+    }
+    state.SetComplexityN(n);  // which Complexity() checks for every run
+  }
+  return memory.arrays;
+}
+
+// The row's n for Complexity(), and its time per element as a counter.
+inline void reportPerElement(benchmark::State& state, std::int32_t n) {
+  state.SetComplexityN(n);
+  state.counters["per_element"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+// The store limit: one core writing the row's n elements with the C
+// library's memset.
+inline void BM_Memset(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spans::spanArrays arrays = arraysFor(state, n);
+  if (arrays.arr == nullptr) return;
+  for (auto _ : state) {
+    std::memset(arrays.arr, 0x5A, static_cast<std::size_t>(spans::elementBytes(n)));
+    benchmark::DoNotOptimize(arrays.arr);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(spans::elementBytes(n)));
+  reportPerElement(state, n);
+  spans::releaseArrays(arrays);
+}
+
+// Prints each of gFailures on standard error as "<suite>: FAILED <why>"
+// and gives the suite's exit status: 1 where there is any, 0 otherwise.
+inline int failuresStatus(const char* suite) {
+  for (const std::string& failure : gFailures) {
+    std::fprintf(stderr, "%s: FAILED %s\n", suite, failure.c_str());
+  }
+  return gFailures.empty() ? 0 : 1;
+}
