@@ -1,8 +1,8 @@
 // fillRandom with each C library generator it knows behind rand(): this
 // program's own rand() and srand() (tests/input/stand_in_rand.cpp) run it,
 // and the fill takes the path its check chooses, as it would on that C
-// library. Beside each, the same generator called once per element, and
-// one core's store limit, memset of the same bytes.
+// library. Beside each, the same generator called once per element, each
+// model's steps alone, and one core's store limit, memset of the same bytes.
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "driver/arrays.h"
 #include "input/fillRandom.h"
+#include "input/glibc.h"
+#include "input/microsoft.h"
+#include "input/parkMiller.h"
+#include "input/steps.h"
 #include "input/temperatureRange.h"
 #include "memory/elementBytes.h"
 #include "stand_in_generators.h"
@@ -71,6 +76,25 @@ void BM_StandInLoop(benchmark::State& state, const standInCase* generator) {
   releaseArrays(arrays);
 }
 
+// One of a model's steps alone, continuing one sequence from a state every
+// model holds: the fill less reading the generator and handing it back.
+void BM_Step(benchmark::State& state, advanceFunction advance) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spanArrays arrays = arraysFor(state, n);
+  if (arrays.arr == nullptr) return;
+  generatorState s{};
+  for (int j = 0; j < kStateWords; ++j)
+    s.words[j] = 0x9E3779B9u * static_cast<std::uint32_t>(j + 1);
+  s.words[0] = 12345u;  // Park and Miller's x lies in 1 .. 2^31 - 2
+  for (auto _ : state) {
+    advance(s, arrays.arr, n);
+    benchmark::DoNotOptimize(arrays.arr);
+    benchmark::ClobberMemory();
+  }
+  reportPerElement(state, n);
+  releaseArrays(arrays);
+}
+
 void BM_Memset(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   const spanArrays arrays = arraysFor(state, n);
@@ -84,8 +108,11 @@ void BM_Memset(benchmark::State& state) {
   releaseArrays(arrays);
 }
 
+// 2^16 elements stay in a core's own cache, 2^20 in the shared one; 2^24
+// and 2^26 lie past every cache, where a fill meets the memory's limit.
 void sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 24)->Unit(benchmark::kMicrosecond);
+  for (const int power : {16, 20, 24, 26}) b->Arg(std::int64_t{1} << power);
+  b->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
@@ -100,6 +127,17 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("BM_StandInLoop/") + generator->name).c_str(),
                                  BM_StandInLoop, generator)
         ->Apply(sizes);
+  }
+  for (const auto& [model, steps] :
+       {std::pair<const char*, const stepList*>{"Glibc", &glibcSteps()},
+        {"Microsoft", &microsoftSteps()},
+        {"ParkMillerDarwin", &parkMillerSteps<parkMillerVariant::darwin>()},
+        {"ParkMillerFreeBsd", &parkMillerSteps<parkMillerVariant::freeBsd>()}}) {
+    for (int i = 0; i < steps->count; ++i) {
+      benchmark::RegisterBenchmark((std::string("BM_Step/") + model + steps->steps[i].name).c_str(),
+                                   BM_Step, steps->steps[i].advance)
+          ->Apply(sizes);
+    }
   }
   benchmark::RegisterBenchmark("BM_Memset", BM_Memset)->Apply(sizes);
   benchmark::Initialize(&argc, argv);

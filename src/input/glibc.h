@@ -19,8 +19,8 @@ namespace spans {
 // is refused, never guessed. glibcState_posix.cpp has the calls;
 // glibcState_other.cpp, for a C library without setstate, refuses.
 
-inline constexpr int kGlibcLag = 31;      // r[k-31]; also the words of state
-inline constexpr int kGlibcShortLag = 3;  // r[k-3]
+inline constexpr int kGlibcLag = 31;           // r[k-31]; also the words of state
+inline constexpr int kGlibcShortLag = 3;       // r[k-3]
 inline constexpr std::int32_t kGlibcType = 3;  // a position word is 5 * rear + type
 static_assert(kGlibcLag == kStateWords, "a step's state holds glibc's 31 values");
 
@@ -178,17 +178,17 @@ struct glibcLanes {
   }
 
   // temperatureOf(r >> 1) of every lane: the value rand() returns is r >> 1.
-  SPANS_LANES_INLINE static void put(std::int32_t* out, const u32& values) {
-    const u32 reduced = temperatureLanes<lanes>(values >> 1);
-    std::memcpy(out, &reduced, sizeof reduced);
+  SPANS_LANES_INLINE static u32 reduced(const u32& values) {
+    return temperatureLanes<lanes>(values >> 1);
   }
 
   // `window` vectors, writing window * lanes values to out; the ring comes
   // back to its first phase.
-  template <std::size_t... phase>
+  template <bool stream, std::size_t... phase>
   SPANS_LANES_INLINE static void round(u32 (&h)[window], std::int32_t* out,
                                        std::index_sequence<phase...>) {
-    (put(out + phase * lanes, next<static_cast<int>(phase)>(h)), ...);
+    (storeLanes<lanes, stream>(out + phase * lanes, reduced(next<static_cast<int>(phase)>(h))),
+     ...);
   }
 
   // One vector with the ring at its first phase, which it keeps, by moving
@@ -200,37 +200,53 @@ struct glibcLanes {
     return values;
   }
 
+  // The whole vectors of out[done .. n), from done on; out + done on a line
+  // boundary where `stream`.
+  template <bool stream>
+  SPANS_LANES_INLINE static void wholeVectors(u32 (&h)[window], std::int32_t* out,
+                                              std::int64_t& done, std::int64_t n) {
+    constexpr std::int64_t perRound = std::int64_t{window} * lanes;
+    for (const std::int64_t rounds = done + (n - done) / perRound * perRound; done < rounds;
+         done += perRound) {
+      round<stream>(h, out + done, std::make_index_sequence<window>());
+    }
+    for (const std::int64_t whole = done + (n - done) / lanes * lanes; done < whole;
+         done += lanes) {
+      storeLanes<lanes, stream>(out + done, reduced(nextAndShift(h)));
+    }
+  }
+
   static void advance(generatorState& state, std::int32_t* out, std::int64_t n) {
     if (n <= 0) return;
-    alignas(64) std::uint32_t r[window * lanes];
+    const bool stream = kStreamingStores && n >= kStreamFrom;
+    // The plain recurrence first: the warm-up, and where the step streams,
+    // as many values more as bring its first vector to a line boundary.
+    const std::int64_t lead = warmUp + (stream ? valuesToLine(out + warmUp) : 0);
+    alignas(64) std::uint32_t r[window * lanes + kLineValues];
     std::memcpy(r, state.words, sizeof state.words);
-    const std::int64_t before = n < warmUp ? n : warmUp;
+    const std::int64_t before = n < lead ? n : lead;
     for (std::int64_t k = kGlibcLag; k < kGlibcLag + before; ++k) {
       r[k] = r[k - kGlibcLag] + r[k - kGlibcShortLag];
       out[k - kGlibcLag] = temperatureOfLane(r[k] >> 1);
     }
-    if (before < warmUp) {
+    if (before < lead) {
       std::memcpy(state.words, r + before, sizeof state.words);
       return;
     }
     u32 h[window];
-    std::memcpy(h, r, sizeof h);
-    std::int64_t done = warmUp;
-    constexpr std::int64_t perRound = std::int64_t{window} * lanes;
-    for (const std::int64_t rounds = done + (n - done) / perRound * perRound; done < rounds;
-         done += perRound) {
-      round(h, out + done, std::make_index_sequence<window>());
-    }
-    for (const std::int64_t whole = done + (n - done) / lanes * lanes; done < whole;
-         done += lanes) {
-      put(out + done, nextAndShift(h));
+    std::memcpy(h, r + (lead - warmUp), sizeof h);
+    std::int64_t done = lead;
+    if (stream) {
+      wholeVectors<true>(h, out, done, n);
+      fenceStreaming();
+    } else {
+      wholeVectors<false>(h, out, done, n);
     }
     // A partial last vector: its values beyond n are made and dropped.
     const int rest = static_cast<int>(n - done);
     if (rest > 0) {
-      alignas(64) std::int32_t last[lanes];
-      put(last, nextAndShift(h));
-      std::memcpy(out + done, last, static_cast<std::size_t>(rest) * sizeof last[0]);
+      const u32 last = reduced(nextAndShift(h));
+      std::memcpy(out + done, &last, static_cast<std::size_t>(rest) * sizeof(std::int32_t));
     }
     const int used = rest > 0 ? rest : lanes;  // values of the newest vector within the n
     std::memcpy(r, h, sizeof h);
@@ -242,7 +258,8 @@ struct glibcLanes {
 template <int lanes>
 constexpr step glibcStep() {
   using steps = glibcLanes<lanes>;
-  return {laneStepName(lanes), lanes, steps::warmUp, steps::window * lanes, steps::advance};
+  return {laneStepName(lanes),   lanes,          steps::warmUp,
+          steps::window * lanes, steps::advance, kStreamingStores ? kStreamFrom : 0};
 }
 
 }  // namespace
