@@ -14,22 +14,23 @@ namespace spans {
 // glibc's rand(): an additive feedback sequence, r[k] = r[k-31] + r[k-3]
 // (mod 2^32), each call returning r[k] >> 1. Its state is reached through
 // POSIX setstate, which switches rand() to a caller's buffer and returns
-// the previous one, in glibc's layout: a position word 5 * rear + type,
-// then the 31 words of the type-3 generator srand sets up. Anything else
+// the previous one, in glibc's layout: 32 slots, the first holding the
+// position 5 * rear + type, the other 31 the ring of the type-3 generator
+// srand sets up. Anything else
 // is refused, never guessed. glibcState_posix.cpp has the calls;
 // glibcState_other.cpp, for a C library without setstate, refuses.
 
-inline constexpr int kGlibcLag = 31;           // r[k-31]; also the words of state
+inline constexpr int kGlibcLag = 31;           // r[k-31]; also the values in the ring
 inline constexpr int kGlibcShortLag = 3;       // r[k-3]
-inline constexpr std::int32_t kGlibcType = 3;  // a position word is 5 * rear + type
+inline constexpr std::int32_t kGlibcType = 3;  // a position is 5 * rear + type
 static_assert(kGlibcLag == kStateWords, "a step's state holds glibc's 31 values");
 
 // A state buffer of our own that setstate accepts: type 3 at rear 0, the
-// 31 words whatever srand puts there. rand() can be pointed at one to run
+// ring whatever srand puts there. rand() can be pointed at one to run
 // on a private copy, or to park while a fill works on the real state.
 struct glibcStateBuffer {
-  std::int32_t words[1 + kGlibcLag] = {kGlibcType};
-  char* buffer() { return reinterpret_cast<char*>(words); }
+  std::int32_t slots[1 + kGlibcLag] = {kGlibcType};
+  char* buffer() { return reinterpret_cast<char*>(slots); }
 };
 
 // Points rand() at `buffer` (setstate) and returns the one it used before;
@@ -40,13 +41,13 @@ char* swapGlibcState(char* buffer);
 
 // The generator's buffer while a fill runs the sequence itself.
 struct glibcLoan {
-  std::int32_t* words;  // position word, then the 31 state words
-  int rear;             // index of r[k-3] among the state words
+  std::int32_t* slots;  // the position, then the ring
+  int rear;             // index of r[k-3] in the ring
 };
 
 // Switches rand() away from its buffer and reads its last 31 values into
 // `state`, oldest first. False, with rand() left exactly as it was, where
-// the generator is not the 31-word additive one. Cost: one setstate.
+// the generator is not the additive one of lag 31. Cost: one setstate.
 bool borrowGlibcState(glibcLoan& loan, generatorState& state);
 
 // Writes `state` back as the one after `calls` more calls than when it was
@@ -70,7 +71,7 @@ bool fillGlibc(std::int32_t* arr, std::int32_t n);
 // The first fill's way of telling glibc's generator (fillRandom.h): takes
 // `count` values from rand() into `values`, and says whether the setstate
 // generator's state, read before, predicted them all. Cost: two setstate
-// calls and count steps besides the calls.
+// calls and count additions of the recurrence besides the calls.
 bool drawTellingGlibc(int* values, int count);
 
 #if defined(SPANS_VECTOR_STEPS)
@@ -98,7 +99,7 @@ constexpr bool formHolds(int near, const int (&far)[farCount]) {
 
 // The form of each width, r[k] = r[k - near] + the r[k - far]: substituting
 // r[k-3] = r[k-34] + r[k-6] gives the 4-lane form; r[k-6] = r[k-37] +
-// r[k-9] the 8-lane one; three more such steps the 16-lane one.
+// r[k-9] the 8-lane one; three more such substitutions the 16-lane one.
 // clang-format off
 template <int lanes> struct glibcForm;
 template <> struct glibcForm<4> { static constexpr int near = 6, far[] = {31, 34}; };
@@ -167,8 +168,9 @@ struct glibcLanes {
   }
 
   // The next `lanes` values, which take the oldest vector's place. The far
-  // terms come from vectors made at least two steps ago, so only the near
-  // term waits for the vector before.
+  // terms lie 31 or more values back, in vectors made before the newest
+  // (but for one lane of r[k-31] with 16 lanes), so the near term, and with
+  // 16 lanes r[k-31], are all that wait for the vector before.
   template <int phase>
   SPANS_LANES_INLINE static u32 next(u32 (&h)[window]) {
     const u32 values =
