@@ -162,19 +162,59 @@ struct glibcLanes {
     }
   }
 
-  template <int phase, std::size_t... j>
+  // Whether a far term lies exactly one vector beyond the near one (the
+  // 16-lane form's r[k-34] and r[k-18]), off a vector's boundary: then the
+  // two are one shuffle of sums of neighbouring vectors, as the shuffle is
+  // linear, and the shuffles are what bounds the step, not the additions.
+  static constexpr bool nearIsPaired = [] {
+    for (const int d : form::far) {
+      if (d == form::near + lanes && (window * lanes - d) % lanes != 0) return true;
+    }
+    return false;
+  }();
+
+  // Whether r[k - d .. k - d + lanes) reaches into the newest vector.
+  static constexpr bool fromNewest(int d) { return d < 2 * lanes; }
+
+  // A far term in the sum of those that do not wait for the newest vector,
+  // or in the one of those that do (`recent`), or 0.
+  template <bool recent, int d, int phase>
+  SPANS_LANES_INLINE static u32 farTerm(const u32 (&h)[window]) {
+    if constexpr ((nearIsPaired && d == form::near + lanes) || fromNewest(d) != recent) {
+      return u32{};  // in nearTerms, or in the other sum
+    } else {
+      return term<d, phase>(h);
+    }
+  }
+
+  template <int phase>
+  SPANS_LANES_INLINE static u32 nearTerms(const u32 (&h)[window]) {
+    if constexpr (nearIsPaired) {
+      constexpr int offset = window * lanes - form::near - lanes;
+      constexpr int at = (phase + offset / lanes) % window;
+      return lanesFrom<offset % lanes>(h[at] + h[(at + 1) % window],
+                                       h[(at + 1) % window] + h[(at + 2) % window],
+                                       std::make_index_sequence<lanes>());
+    } else {
+      return term<form::near, phase>(h);
+    }
+  }
+
+  template <bool recent, int phase, std::size_t... j>
   SPANS_LANES_INLINE static u32 farSum(const u32 (&h)[window], std::index_sequence<j...>) {
-    return (term<form::far[j], phase>(h) + ...);
+    return (farTerm<recent, form::far[j], phase>(h) + ...);
   }
 
   // The next `lanes` values, which take the oldest vector's place. The far
   // terms lie 31 or more values back, in vectors made before the newest
-  // (but for one lane of r[k-31] with 16 lanes), so the near term, and with
-  // 16 lanes r[k-31], are all that wait for the vector before.
+  // but for one lane of r[k-31] with 16 lanes; the near term and that one
+  // are summed last, so that the chain from one vector to the next is a
+  // shuffle and two additions, not one addition per term.
   template <int phase>
   SPANS_LANES_INLINE static u32 next(u32 (&h)[window]) {
+    constexpr auto terms = std::make_index_sequence<farCount>();
     const u32 values =
-        farSum<phase>(h, std::make_index_sequence<farCount>()) + term<form::near, phase>(h);
+        farSum<false, phase>(h, terms) + (farSum<true, phase>(h, terms) + nearTerms<phase>(h));
     h[phase] = values;
     return values;
   }
