@@ -159,6 +159,23 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::i32 times120(typename laneTypes<la
   return q * kTemperatureValues;
 }
 
+// The high half of each 16-bit half of t times 34953 = ceil(2^22 / 120).
+template <int lanes>
+SPANS_LANES_INLINE typename laneTypes<lanes>::u32 quotientHalves(typename laneTypes<lanes>::i32 t) {
+  using u32 = typename laneTypes<lanes>::u32;
+  constexpr int kM = static_cast<int>(0x88898889u);  // 34953 in both halves
+#if defined(__AVX512BW__)
+  if constexpr (lanes == 16) return (u32)_mm512_mulhi_epu16((__m512i)t, _mm512_set1_epi32(kM));
+#endif
+#if defined(__AVX2__)
+  if constexpr (lanes == 8) return (u32)_mm256_mulhi_epu16((__m256i)t, _mm256_set1_epi32(kM));
+#endif
+#if defined(__SSE2__)
+  if constexpr (lanes == 4) return (u32)_mm_mulhi_epu16((__m128i)t, _mm_set1_epi32(kM));
+#endif
+  return (u32)t * 34953u >> 16;  // the same, for t < 2^16
+}
+
 template <int lanes>
 SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(
     typename laneTypes<lanes>::u32 x) {
@@ -166,6 +183,14 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(
   using i32 = typename laneTypes<lanes>::i32;
   using f32 = typename laneTypes<lanes>::f32;
   const i32 t = residueLanes<lanes>(x);
+  if constexpr (kByteSums<lanes>) {
+    // t < 2^14 lies in each lane's low half, its high half 0: q is the high
+    // half of t times m = ceil(2^22 / 120), shifted by 6. m / 2^22 lies above
+    // 1 / 120 by less than 1.2e-7, which moves t / 120 by less than 1 / 120
+    // while t < 74,900, so no quotient reaches the next integer.
+    const i32 q = (i32)(quotientHalves<lanes>(t) >> 6);
+    return (u32)(t - times120<lanes>(q) + kLowestTemperature);
+  }
   const f32 scaled = __builtin_convertvector(t, f32) * kOneIn120;
   const i32 q = __builtin_convertvector(scaled, i32);
   return (u32)(t - times120<lanes>(q) + kLowestTemperature);
