@@ -3,8 +3,8 @@
 // What the rows of both Google Benchmark suites (spans_bench.cpp,
 // fill_models_bench.cpp) share: their arrays from the program's own
 // allocator (committed; huge pages where granted), the failures that end a
-// suite with status 1, the per-element figure, and the store limit every
-// figure stands beside.
+// suite with status 1, the per-element figure, each model's steps alone,
+// and the store limit every figure stands beside.
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +13,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/arrays.h"
+#include "input/glibc.h"
+#include "input/microsoft.h"
+#include "input/parkMiller.h"
+#include "input/steps.h"
 #include "memory/elementBytes.h"
 
 // Every benchmark that could not be measured or measured a wrong answer,
@@ -74,6 +79,44 @@ inline void BM_Memset(benchmark::State& state) {
                           static_cast<std::int64_t>(spans::elementBytes(n)));
   reportPerElement(state, n);
   spans::releaseArrays(arrays);
+}
+
+// One of a model's steps alone (steps.h), continuing one sequence from an
+// arbitrary state: what fillRandom costs with that generator behind rand(),
+// less reading the state and handing it back, and how the widths compare
+// in one build.
+inline void BM_Step(benchmark::State& state, spans::advanceFunction advance) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  const spans::spanArrays arrays = arraysFor(state, n);
+  if (arrays.arr == nullptr) return;
+  spans::generatorState s{};
+  for (int j = 0; j < spans::kStateWords; ++j) {
+    s.words[j] = 0x9E3779B9u * static_cast<std::uint32_t>(j + 1);
+  }
+  s.words[0] = 12345u;  // a one-word state every model holds (Park and Miller's: 1 .. 2^31 - 2)
+  for (auto _ : state) {
+    advance(s, arrays.arr, n);
+    benchmark::DoNotOptimize(arrays.arr);
+    benchmark::ClobberMemory();
+  }
+  reportPerElement(state, n);
+  spans::releaseArrays(arrays);
+}
+
+// Registers BM_Step/<Model><width> for every step of every model in this
+// build, at the sizes `apply` gives.
+inline void registerSteps(void (*apply)(benchmark::internal::Benchmark*)) {
+  using spans::parkMillerVariant;
+  for (const auto& [model, steps] :
+       {std::pair<const char*, const spans::stepList*>{"Glibc", &spans::glibcSteps()},
+        {"Microsoft", &spans::microsoftSteps()},
+        {"ParkMillerDarwin", &spans::parkMillerSteps<parkMillerVariant::darwin>()},
+        {"ParkMillerFreeBsd", &spans::parkMillerSteps<parkMillerVariant::freeBsd>()}}) {
+    for (int i = 0; i < steps->count; ++i) {
+      const std::string name = std::string("BM_Step/") + model + steps->steps[i].name;
+      benchmark::RegisterBenchmark(name.c_str(), BM_Step, steps->steps[i].advance)->Apply(apply);
+    }
+  }
 }
 
 // Prints each of gFailures on standard error as "<suite>: FAILED <why>"

@@ -1,18 +1,23 @@
 // fillRandom with each C library generator behind rand(): this
 // program's own rand() and srand() (tests/input/stand_in_rand.cpp) run it,
 // and the fill takes the path the fill's check chooses, as it would on that
-// C library. Beside each, the same generator called once per element, and
-// one core's store limit, memset of the same bytes.
+// C library. Beside each, the same generator called once per element, each
+// model's steps alone, and one core's store limit, memset of the same bytes.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "bench_rows.h"
 #include "driver/arrays.h"
 #include "input/fillRandom.h"
+#include "input/glibc.h"
+#include "input/microsoft.h"
+#include "input/parkMiller.h"
+#include "input/steps.h"
 #include "input/temperatureRange.h"
 #include "stand_in_generators.h"
 
@@ -58,8 +63,11 @@ void BM_StandInLoop(benchmark::State& state, const standInCase* generator) {
   releaseArrays(arrays);
 }
 
+// 2^16 elements stay in a core's own cache, 2^20 in the shared one; 2^24
+// and 2^26 lie past every cache, where a fill meets the memory's limit.
 void sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(std::int64_t{1} << 20)->Arg(std::int64_t{1} << 24)->Unit(benchmark::kMicrosecond);
+  for (const int power : {16, 20, 24, 26}) b->Arg(std::int64_t{1} << power);
+  b->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
@@ -75,6 +83,7 @@ int main(int argc, char** argv) {
                                  BM_StandInLoop, generator)
         ->Apply(sizes);
   }
+  registerSteps(sizes);
   benchmark::RegisterBenchmark("BM_Memset", BM_Memset)->Apply(sizes);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -156,29 +156,6 @@ void BM_Fill(benchmark::State& state, Fill fill) {
   spans::releaseArrays(arrays);
 }
 
-// One of a model's steps alone (steps.h), continuing one sequence from an
-// arbitrary state: what fillRandom costs with that generator behind rand(),
-// less reading the state and handing it back (fill_models_bench times the
-// whole fill, with the generator behind a stand-in rand()), and how the
-// widths compare in one build.
-void BM_Step(benchmark::State& state, advanceFunction advance) {
-  const auto n = static_cast<std::int32_t>(state.range(0));
-  const spans::spanArrays arrays = arraysFor(state, n);
-  if (arrays.arr == nullptr) return;
-  generatorState s{};
-  for (int j = 0; j < kStateWords; ++j) {
-    s.words[j] = 0x9E3779B9u * static_cast<std::uint32_t>(j + 1);
-  }
-  s.words[0] = 12345u;  // a one-word state every model holds (Park and Miller's: 1 .. 2^31 - 2)
-  for (auto _ : state) {
-    advance(s, arrays.arr, n);
-    benchmark::DoNotOptimize(arrays.arr);
-    benchmark::ClobberMemory();
-  }
-  reportPerElement(state, n);
-  spans::releaseArrays(arrays);
-}
-
 // The run's checksums, outside every figure: the checksum after the stack
 // pass reads the result array, the one after the backward scan also marks
 // every element unwritten. Both are bound by memory bandwidth at sizes well
@@ -259,17 +236,7 @@ const NamedShape kShapes[] = {{"Random", Shape::Random},
 void registerBenchmarks() {
   benchmark::RegisterBenchmark("BM_FillRandom", BM_Fill, fillRandom)->Apply(linearSizes);
   benchmark::RegisterBenchmark("BM_RandLoop", BM_Fill, randLoop)->Apply(linearSizes);
-  for (const auto& [model, steps] :
-       {std::pair<const char*, const stepList*>{"Glibc", &glibcSteps()},
-        {"Microsoft", &microsoftSteps()},
-        {"ParkMillerDarwin", &parkMillerSteps<parkMillerVariant::darwin>()},
-        {"ParkMillerFreeBsd", &parkMillerSteps<parkMillerVariant::freeBsd>()}}) {
-    for (int i = 0; i < steps->count; ++i) {
-      const std::string name = std::string("BM_Step/") + model + steps->steps[i].name;
-      benchmark::RegisterBenchmark(name.c_str(), BM_Step, steps->steps[i].advance)
-          ->Apply(linearSizes);
-    }
-  }
+  registerSteps(linearSizes);
   benchmark::RegisterBenchmark("BM_Memset", BM_Memset)->Apply(memsetSizes);
   const std::pair<const char*, unsigned> workerCounts[] = {{"OneWorker", 1u},
                                                            {"AllWorkers", spans::commitWorkers()}};

@@ -211,6 +211,43 @@ def fill_models(_suite, runs):
                   "now, 2^24", "now ÷ before, 2^24", "calls, 2^24"], rows, "lrrrrrr")
 
 
+def fill_at_memory(_suite, runs):
+    """Each fill and lane step before and now in a core's cache (2^16) and
+    past every cache (2^26), medians of the rounds' medians, and each past
+    the caches against `memset` of the same bytes in the same build."""
+    data = runs["fill_at_memory"]
+    med = {build: {row: {size: median_of(f) for size, f in sizes.items()}
+                   for row, sizes in rows.items()}
+           for build, rows in data["rounds"].items()}
+    before, now = med["before"], med["now"]
+    rows = []
+    for label, row in data["rows"]:
+        b, n = before[row], now[row]
+        rows.append([label, b["2^16"], n["2^16"], ratio(n["2^16"], b["2^16"]), b["2^26"], n["2^26"],
+                     ratio(b["2^26"], before["BM_Memset"]["2^26"]),
+                     ratio(n["2^26"], now["BM_Memset"]["2^26"])])
+    b, n = before["BM_Memset"], now["BM_Memset"]
+    rows.append(["`memset` of the same bytes", b["2^16"], n["2^16"], ratio(n["2^16"], b["2^16"]),
+                 b["2^26"], n["2^26"], "", ""])
+    return table(["Fill or step", "before, 2^16", "now, 2^16", "now ÷ before", "before, 2^26",
+                  "now, 2^26", "÷ `memset`, before", "÷ `memset`, now"], rows, "lrrrrrrr")
+
+
+def input_at_store_limit(_suite, runs):
+    """The fill at the run's full size (fill-timing, ns per element, the
+    median of its rounds' medians) as seconds for 2^31 - 1 elements, against
+    one core's store limit (store-limit, the median of its runs)."""
+    data = runs["input_at_store_limit"]
+    rows = []
+    for r in data["rows"]:
+        per = median_of(r["fill"])
+        limit = median_of(r["store_limit"])
+        seconds = fixed(value(per) * 2147483647 * 1e-9, 3)
+        rows.append([r["build"], per, seconds, limit, ratio(seconds, limit)])
+    return table(["Build", "fill, ns per element", "input, s", "store limit, s",
+                  "input ÷ store limit"], rows, "lrrrr")
+
+
 def wine_fill_timing(_suite, runs):
     rows = [[r["round"], r["path"], r["fill"], r["rand_loop"], r["memset"]]
             for r in runs["wine_fill_timing"]["rows"]]
@@ -367,6 +404,8 @@ TABLES = {
     "growth": growth,
     "fill_models": fill_models,
     "wine_fill_timing": wine_fill_timing,
+    "fill_at_memory": fill_at_memory,
+    "input_at_store_limit": input_at_store_limit,
     "glibc_fill_rounds": glibc_fill_rounds,
     "steps_by_generator": steps_by_generator,
     "glibc_by_target": glibc_by_target,

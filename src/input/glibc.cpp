@@ -33,7 +33,7 @@ void advancePlain(generatorState& state, std::int32_t* out, std::int64_t n) {
 }  // namespace
 
 const stepList& glibcSteps() {
-  static const stepList steps = stepsOf(&laneTable::glibc, {"Plain", 1, 0, 1, advancePlain});
+  static const stepList steps = stepsOf(&laneTable::glibc, {"Plain", 1, 0, 1, advancePlain, 0});
   return steps;
 }
 

@@ -14,22 +14,23 @@ namespace spans {
 // glibc's rand(): an additive feedback sequence, r[k] = r[k-31] + r[k-3]
 // (mod 2^32), each call returning r[k] >> 1. Its state is reached through
 // POSIX setstate, which switches rand() to a caller's buffer and returns
-// the previous one, in glibc's layout: a position word 5 * rear + type,
-// then the 31 words of the type-3 generator srand sets up. Anything else
+// the previous one, in glibc's layout: 32 slots, the first holding the
+// position 5 * rear + type, the other 31 the ring of the type-3 generator
+// srand sets up. Anything else
 // is refused, never guessed. glibcState_posix.cpp has the calls;
 // glibcState_other.cpp, for a C library without setstate, refuses.
 
-inline constexpr int kGlibcLag = 31;      // r[k-31]; also the words of state
-inline constexpr int kGlibcShortLag = 3;  // r[k-3]
-inline constexpr std::int32_t kGlibcType = 3;  // a position word is 5 * rear + type
+inline constexpr int kGlibcLag = 31;           // r[k-31]; also the values in the ring
+inline constexpr int kGlibcShortLag = 3;       // r[k-3]
+inline constexpr std::int32_t kGlibcType = 3;  // a position is 5 * rear + type
 static_assert(kGlibcLag == kStateWords, "a step's state holds glibc's 31 values");
 
 // A state buffer of our own that setstate accepts: type 3 at rear 0, the
-// 31 words whatever srand puts there. rand() can be pointed at one to run
+// ring whatever srand puts there. rand() can be pointed at one to run
 // on a private copy, or to park while a fill works on the real state.
 struct glibcStateBuffer {
-  std::int32_t words[1 + kGlibcLag] = {kGlibcType};
-  char* buffer() { return reinterpret_cast<char*>(words); }
+  std::int32_t slots[1 + kGlibcLag] = {kGlibcType};
+  char* buffer() { return reinterpret_cast<char*>(slots); }
 };
 
 // Points rand() at `buffer` (setstate) and returns the one it used before;
@@ -40,13 +41,13 @@ char* swapGlibcState(char* buffer);
 
 // The generator's buffer while a fill runs the sequence itself.
 struct glibcLoan {
-  std::int32_t* words;  // position word, then the 31 state words
-  int rear;             // index of r[k-3] among the state words
+  std::int32_t* slots;  // the position, then the ring
+  int rear;             // index of r[k-3] in the ring
 };
 
 // Switches rand() away from its buffer and reads its last 31 values into
 // `state`, oldest first. False, with rand() left exactly as it was, where
-// the generator is not the 31-word additive one. Cost: one setstate.
+// the generator is not the additive one of lag 31. Cost: one setstate.
 bool borrowGlibcState(glibcLoan& loan, generatorState& state);
 
 // Writes `state` back as the one after `calls` more calls than when it was
@@ -70,7 +71,7 @@ bool fillGlibc(std::int32_t* arr, std::int32_t n);
 // The first fill's way of telling glibc's generator (fillRandom.h): takes
 // `count` values from rand() into `values`, and says whether the setstate
 // generator's state, read before, predicted them all. Cost: two setstate
-// calls and count steps besides the calls.
+// calls and count additions of the recurrence besides the calls.
 bool drawTellingGlibc(int* values, int count);
 
 #if defined(SPANS_VECTOR_STEPS)
@@ -98,7 +99,7 @@ constexpr bool formHolds(int near, const int (&far)[farCount]) {
 
 // The form of each width, r[k] = r[k - near] + the r[k - far]: substituting
 // r[k-3] = r[k-34] + r[k-6] gives the 4-lane form; r[k-6] = r[k-37] +
-// r[k-9] the 8-lane one; three more such steps the 16-lane one.
+// r[k-9] the 8-lane one; three more such substitutions the 16-lane one.
 // clang-format off
 template <int lanes> struct glibcForm;
 template <> struct glibcForm<4> { static constexpr int near = 6, far[] = {31, 34}; };
@@ -161,34 +162,75 @@ struct glibcLanes {
     }
   }
 
-  template <int phase, std::size_t... j>
+  // Whether a far term lies exactly one vector beyond the near one (the
+  // 16-lane form's r[k-34] and r[k-18]), off a vector's boundary: then the
+  // two are one shuffle of sums of neighbouring vectors, as the shuffle is
+  // linear, and the shuffles are what bounds the step, not the additions.
+  static constexpr bool nearIsPaired = [] {
+    for (const int d : form::far) {
+      if (d == form::near + lanes && (window * lanes - d) % lanes != 0) return true;
+    }
+    return false;
+  }();
+
+  // Whether r[k - d .. k - d + lanes) reaches into the newest vector.
+  static constexpr bool fromNewest(int d) { return d < 2 * lanes; }
+
+  // A far term in the sum of those that do not wait for the newest vector,
+  // or in the one of those that do (`recent`), or 0.
+  template <bool recent, int d, int phase>
+  SPANS_LANES_INLINE static u32 farTerm(const u32 (&h)[window]) {
+    if constexpr ((nearIsPaired && d == form::near + lanes) || fromNewest(d) != recent) {
+      return u32{};  // in nearTerms, or in the other sum
+    } else {
+      return term<d, phase>(h);
+    }
+  }
+
+  template <int phase>
+  SPANS_LANES_INLINE static u32 nearTerms(const u32 (&h)[window]) {
+    if constexpr (nearIsPaired) {
+      constexpr int offset = window * lanes - form::near - lanes;
+      constexpr int at = (phase + offset / lanes) % window;
+      return lanesFrom<offset % lanes>(h[at] + h[(at + 1) % window],
+                                       h[(at + 1) % window] + h[(at + 2) % window],
+                                       std::make_index_sequence<lanes>());
+    } else {
+      return term<form::near, phase>(h);
+    }
+  }
+
+  template <bool recent, int phase, std::size_t... j>
   SPANS_LANES_INLINE static u32 farSum(const u32 (&h)[window], std::index_sequence<j...>) {
-    return (term<form::far[j], phase>(h) + ...);
+    return (farTerm<recent, form::far[j], phase>(h) + ...);
   }
 
   // The next `lanes` values, which take the oldest vector's place. The far
-  // terms come from vectors made at least two steps ago, so only the near
-  // term waits for the vector before.
+  // terms lie 31 or more values back, in vectors made before the newest
+  // but for one lane of r[k-31] with 16 lanes; the near term and that one
+  // are summed last, so that the chain from one vector to the next is a
+  // shuffle and two additions, not one addition per term.
   template <int phase>
   SPANS_LANES_INLINE static u32 next(u32 (&h)[window]) {
+    constexpr auto terms = std::make_index_sequence<farCount>();
     const u32 values =
-        farSum<phase>(h, std::make_index_sequence<farCount>()) + term<form::near, phase>(h);
+        farSum<false, phase>(h, terms) + (farSum<true, phase>(h, terms) + nearTerms<phase>(h));
     h[phase] = values;
     return values;
   }
 
   // temperatureOf(r >> 1) of every lane: the value rand() returns is r >> 1.
-  SPANS_LANES_INLINE static void put(std::int32_t* out, const u32& values) {
-    const u32 reduced = temperatureLanes<lanes>(values >> 1);
-    std::memcpy(out, &reduced, sizeof reduced);
+  SPANS_LANES_INLINE static u32 reduced(const u32& values) {
+    return temperatureLanes<lanes>(values >> 1);
   }
 
   // `window` vectors, writing window * lanes values to out; the ring comes
   // back to its first phase.
-  template <std::size_t... phase>
+  template <bool stream, std::size_t... phase>
   SPANS_LANES_INLINE static void round(u32 (&h)[window], std::int32_t* out,
                                        std::index_sequence<phase...>) {
-    (put(out + phase * lanes, next<static_cast<int>(phase)>(h)), ...);
+    (storeLanes<lanes, stream>(out + phase * lanes, reduced(next<static_cast<int>(phase)>(h))),
+     ...);
   }
 
   // One vector with the ring at its first phase, which it keeps, by moving
@@ -200,37 +242,53 @@ struct glibcLanes {
     return values;
   }
 
+  // The whole vectors of out[done .. n), from done on; out + done on a line
+  // boundary where `stream`.
+  template <bool stream>
+  SPANS_LANES_INLINE static void wholeVectors(u32 (&h)[window], std::int32_t* out,
+                                              std::int64_t& done, std::int64_t n) {
+    constexpr std::int64_t perRound = std::int64_t{window} * lanes;
+    for (const std::int64_t rounds = done + (n - done) / perRound * perRound; done < rounds;
+         done += perRound) {
+      round<stream>(h, out + done, std::make_index_sequence<window>());
+    }
+    for (const std::int64_t whole = done + (n - done) / lanes * lanes; done < whole;
+         done += lanes) {
+      storeLanes<lanes, stream>(out + done, reduced(nextAndShift(h)));
+    }
+  }
+
   static void advance(generatorState& state, std::int32_t* out, std::int64_t n) {
     if (n <= 0) return;
-    alignas(64) std::uint32_t r[window * lanes];
+    const bool stream = kStreamingStores && n >= kStreamFrom;
+    // The plain recurrence first: the warm-up, and where the step streams,
+    // as many values more as bring its first vector to a line boundary.
+    const std::int64_t lead = warmUp + (stream ? valuesToLine(out + warmUp) : 0);
+    alignas(64) std::uint32_t r[window * lanes + kLineValues];
     std::memcpy(r, state.words, sizeof state.words);
-    const std::int64_t before = n < warmUp ? n : warmUp;
+    const std::int64_t before = n < lead ? n : lead;
     for (std::int64_t k = kGlibcLag; k < kGlibcLag + before; ++k) {
       r[k] = r[k - kGlibcLag] + r[k - kGlibcShortLag];
       out[k - kGlibcLag] = temperatureOfLane(r[k] >> 1);
     }
-    if (before < warmUp) {
+    if (before < lead) {
       std::memcpy(state.words, r + before, sizeof state.words);
       return;
     }
     u32 h[window];
-    std::memcpy(h, r, sizeof h);
-    std::int64_t done = warmUp;
-    constexpr std::int64_t perRound = std::int64_t{window} * lanes;
-    for (const std::int64_t rounds = done + (n - done) / perRound * perRound; done < rounds;
-         done += perRound) {
-      round(h, out + done, std::make_index_sequence<window>());
-    }
-    for (const std::int64_t whole = done + (n - done) / lanes * lanes; done < whole;
-         done += lanes) {
-      put(out + done, nextAndShift(h));
+    std::memcpy(h, r + (lead - warmUp), sizeof h);
+    std::int64_t done = lead;
+    if (stream) {
+      wholeVectors<true>(h, out, done, n);
+      fenceStreaming();
+    } else {
+      wholeVectors<false>(h, out, done, n);
     }
     // A partial last vector: its values beyond n are made and dropped.
     const int rest = static_cast<int>(n - done);
     if (rest > 0) {
-      alignas(64) std::int32_t last[lanes];
-      put(last, nextAndShift(h));
-      std::memcpy(out + done, last, static_cast<std::size_t>(rest) * sizeof last[0]);
+      const u32 last = reduced(nextAndShift(h));
+      std::memcpy(out + done, &last, static_cast<std::size_t>(rest) * sizeof(std::int32_t));
     }
     const int used = rest > 0 ? rest : lanes;  // values of the newest vector within the n
     std::memcpy(r, h, sizeof h);
@@ -242,7 +300,8 @@ struct glibcLanes {
 template <int lanes>
 constexpr step glibcStep() {
   using steps = glibcLanes<lanes>;
-  return {laneStepName(lanes), lanes, steps::warmUp, steps::window * lanes, steps::advance};
+  return {laneStepName(lanes),   lanes,          steps::warmUp,
+          steps::window * lanes, steps::advance, kStreamingStores ? kStreamFrom : 0};
 }
 
 }  // namespace

@@ -6,15 +6,15 @@ namespace spans {
 
 namespace {
 
-constexpr int kTypes = 5;  // the position word is kTypes * rear + type
+constexpr int kTypes = 5;  // the position is kTypes * rear + type
 
-// Where rand() points while a fill works on the real state. Its words
-// never matter; its position word is reset before each use, since setstate
+// Where rand() points while a fill works on the real state. Its ring
+// never matters; its position is reset before each use, since setstate
 // writes the parked position there when switching back.
 glibcStateBuffer parking;
 
-// The state word holding r[k-31 + j], j = 0 .. 30, for a given rear.
-int wordOf(int rear, int j) { return 1 + (rear + kGlibcShortLag + j) % kGlibcLag; }
+// The slot holding r[k-31 + j], j = 0 .. 30, for a given rear.
+int slotOf(int rear, int j) { return 1 + (rear + kGlibcShortLag + j) % kGlibcLag; }
 
 }  // namespace
 
@@ -24,15 +24,15 @@ bool borrowGlibcState(glibcLoan& loan, generatorState& state) {
   parking = glibcStateBuffer{};
   char* const previous = setstate(parking.buffer());
   if (previous == nullptr) return false;
-  loan.words = reinterpret_cast<std::int32_t*>(previous);
-  const std::int32_t position = loan.words[0];
+  loan.slots = reinterpret_cast<std::int32_t*>(previous);
+  const std::int32_t position = loan.slots[0];
   if (position < 0 || position % kTypes != kGlibcType || position / kTypes >= kGlibcLag) {
     setstate(previous);
     return false;
   }
   loan.rear = position / kTypes;
   for (int j = 0; j < kGlibcLag; ++j) {
-    state.words[j] = static_cast<std::uint32_t>(loan.words[wordOf(loan.rear, j)]);
+    state.words[j] = static_cast<std::uint32_t>(loan.slots[slotOf(loan.rear, j)]);
   }
   return true;
 }
@@ -40,10 +40,10 @@ bool borrowGlibcState(glibcLoan& loan, generatorState& state) {
 void returnGlibcState(const glibcLoan& loan, const generatorState& state, std::int64_t calls) {
   const int rear = static_cast<int>((loan.rear + calls % kGlibcLag) % kGlibcLag);
   for (int j = 0; j < kGlibcLag; ++j) {
-    loan.words[wordOf(rear, j)] = static_cast<std::int32_t>(state.words[j]);
+    loan.slots[slotOf(rear, j)] = static_cast<std::int32_t>(state.words[j]);
   }
-  loan.words[0] = kTypes * rear + kGlibcType;
-  setstate(reinterpret_cast<char*>(loan.words));
+  loan.slots[0] = kTypes * rear + kGlibcType;
+  setstate(reinterpret_cast<char*>(loan.slots));
 }
 
 }  // namespace spans

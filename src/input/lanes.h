@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include "input/steps.h"
 #include "input/temperatureRange.h"
 
@@ -19,12 +23,15 @@
 #define SPANS_VECTOR_STEPS 1
 #endif
 
-// On x86-64 with g++ or clang++ the build makes the 8- and 16-lane units
-// whatever its flags (lanes8.cpp with -mavx2, lanes16.cpp with -mavx512f;
+// On x86-64 the build makes the 8- and 16-lane units whatever its flags
+// (lanes8.cpp with -mavx2, lanes16.cpp with -mavx512f -mavx512bw;
 // src/CMakeLists.txt defines SPANS_LANES8 and SPANS_LANES16 then), for the
-// CPU to choose (steps.h). Each unit's code has internal linkage and is
-// always inlined, so that no code made for one set runs where another was
-// chosen.
+// CPU to choose (steps.h); with g++ before 12 there are no vector steps, so
+// no unit either. A unit's steps are reached only through its table's
+// pointers, and have internal linkage; every function they call is forced
+// inline into them, so that no code made for one set runs where another
+// was chosen (the nm test checks that the table is a unit's only global
+// name).
 #define SPANS_LANES_INLINE inline __attribute__((always_inline))
 
 #if defined(SPANS_VECTOR_STEPS)
@@ -46,13 +53,13 @@ namespace {
 // template parameter.
 template <int lanes>
 struct laneTypes;
-#define SPANS_LANE_TYPES(lanes, bytes)                                 \
-  template <>                                                          \
-  struct laneTypes<lanes> {                                            \
-    typedef std::uint32_t u32 __attribute__((vector_size(bytes)));     \
-    typedef std::int32_t i32 __attribute__((vector_size(bytes)));      \
-    typedef float f32 __attribute__((vector_size(bytes)));             \
-    typedef std::uint64_t u64 __attribute__((vector_size(bytes)));     \
+#define SPANS_LANE_TYPES(lanes, bytes)                             \
+  template <>                                                      \
+  struct laneTypes<lanes> {                                        \
+    typedef std::uint32_t u32 __attribute__((vector_size(bytes))); \
+    typedef std::int32_t i32 __attribute__((vector_size(bytes)));  \
+    typedef float f32 __attribute__((vector_size(bytes)));         \
+    typedef std::uint64_t u64 __attribute__((vector_size(bytes))); \
   };
 SPANS_LANE_TYPES(4, 16)
 SPANS_LANE_TYPES(8, 32)
@@ -63,15 +70,14 @@ SPANS_LANE_TYPES(16, 64)
 // of a 32-by-32-bit product, which no x86 vector unit gives for every lane
 // (they multiply pairs of lanes into 64 bits, and g++ turns a
 // multiplication by the divisor's reciprocal into a chain of shifts):
-//   x splits into 2^16 a + b, and 2^16 = 16 (mod 120), so t = 16 a + b = x
-//   (mod 120), with t < 2^20, exact in single precision;
+//   t = x (mod 120) with t < 2^20 first (residueLanes below);
 //   for t = 120 q + j (0 <= j < 120), c = fl(1/120) lies above 1/120 by
 //   less than 2^-24 of it, so t * c lies in [q, q + 119/120 + 3e-4), and
 //   rounding it to single precision neither falls below q (which is exact)
 //   nor reaches q + 1; truncating gives q.
 // Then x % 120 + 1 = t - 120 q + 1. The opt-in exhaustive test
 // (tests/input/exhaustive_reduction_test.cpp) checks it for every x.
-static_assert(kTemperatureValues == 120, "the split below is worked out for 120 values");
+static_assert(kTemperatureValues == 120, "the splits below are worked out for 120 values");
 inline constexpr float kOneIn120 = 1.0f / 120.0f;
 static_assert(static_cast<double>(kOneIn120) > 1.0 / 120.0,
               "the reciprocal must round up, or an exact multiple of 120 truncates to one less");
@@ -82,16 +88,170 @@ SPANS_LANES_INLINE std::int32_t temperatureOfLane(std::uint32_t x) {
          kLowestTemperature;
 }
 
+// Whether the unit multiplies and adds bytes and 16-bit halves of its
+// lanes (SSSE3's pmaddubsw and SSE2's pmaddwd, at each width), which makes
+// t from x in two instructions.
+template <int lanes>
+inline constexpr bool kByteSums =
+#if defined(__AVX512BW__)
+    lanes == 16 ||
+#endif
+#if defined(__AVX2__)
+    lanes == 8 ||
+#endif
+#if defined(__SSSE3__)
+    lanes == 4 ||
+#endif
+    false;
+
+// t = x (mod 120), t < 2^20, in every lane:
+//   with byte sums, x = b0 + 2^8 b1 + 2^16 b2 + 2^24 b3 in bytes, and 2^8,
+//   2^16 and 2^24 are all 16 (mod 120), so t = b0 + 16 (b1 + b2 + b3) <
+//   2^14: 16-bit sums b0 + 16 b1 and 16 b2 + 16 b3 (neither reaches 2^15),
+//   then their 32-bit sum;
+//   otherwise x splits into 2^16 a + b, and 2^16 = 16 (mod 120), so
+//   t = 16 a + b < 2^20.
+template <int lanes>
+SPANS_LANES_INLINE typename laneTypes<lanes>::i32 residueLanes(typename laneTypes<lanes>::u32 x) {
+  using i32 = typename laneTypes<lanes>::i32;
+  if constexpr (kByteSums<lanes>) {
+    constexpr int kByteWeights = 0x10101001;  // 1, 16, 16, 16 from the low byte
+    constexpr int kOnes = 0x00010001;
+#if defined(__AVX512BW__)
+    if constexpr (lanes == 16) {
+      return (i32)_mm512_madd_epi16(
+          _mm512_maddubs_epi16((__m512i)x, _mm512_set1_epi32(kByteWeights)),
+          _mm512_set1_epi32(kOnes));
+    }
+#endif
+#if defined(__AVX2__)
+    if constexpr (lanes == 8) {
+      return (i32)_mm256_madd_epi16(
+          _mm256_maddubs_epi16((__m256i)x, _mm256_set1_epi32(kByteWeights)),
+          _mm256_set1_epi32(kOnes));
+    }
+#endif
+#if defined(__SSSE3__)
+    if constexpr (lanes == 4) {
+      return (i32)_mm_madd_epi16(_mm_maddubs_epi16((__m128i)x, _mm_set1_epi32(kByteWeights)),
+                                 _mm_set1_epi32(kOnes));
+    }
+#endif
+  }
+  return (i32)(((x >> 16) << 4) + (x & 0xFFFFu));
+}
+
+// 120 q for 0 <= q < 2^15 in every lane: where the unit has pmaddwd, one
+// multiply-add of q's low half by 120 (its high half is 0), which g++
+// would otherwise make three shifts and subtractions.
+template <int lanes>
+SPANS_LANES_INLINE typename laneTypes<lanes>::i32 times120(typename laneTypes<lanes>::i32 q) {
+  using i32 = typename laneTypes<lanes>::i32;
+#if defined(__AVX512BW__)
+  if constexpr (lanes == 16) return (i32)_mm512_madd_epi16((__m512i)q, _mm512_set1_epi32(120));
+#endif
+#if defined(__AVX2__)
+  if constexpr (lanes == 8) return (i32)_mm256_madd_epi16((__m256i)q, _mm256_set1_epi32(120));
+#endif
+#if defined(__SSE2__)
+  if constexpr (lanes == 4) return (i32)_mm_madd_epi16((__m128i)q, _mm_set1_epi32(120));
+#endif
+  return q * kTemperatureValues;
+}
+
+// The high half of each 16-bit half of t times 34953 = ceil(2^22 / 120).
+template <int lanes>
+SPANS_LANES_INLINE typename laneTypes<lanes>::u32 quotientHalves(typename laneTypes<lanes>::i32 t) {
+  using u32 = typename laneTypes<lanes>::u32;
+  constexpr int kM = static_cast<int>(0x88898889u);  // 34953 in both halves
+#if defined(__AVX512BW__)
+  if constexpr (lanes == 16) return (u32)_mm512_mulhi_epu16((__m512i)t, _mm512_set1_epi32(kM));
+#endif
+#if defined(__AVX2__)
+  if constexpr (lanes == 8) return (u32)_mm256_mulhi_epu16((__m256i)t, _mm256_set1_epi32(kM));
+#endif
+#if defined(__SSE2__)
+  if constexpr (lanes == 4) return (u32)_mm_mulhi_epu16((__m128i)t, _mm_set1_epi32(kM));
+#endif
+  return (u32)t * 34953u >> 16;  // the same, for t < 2^16
+}
+
 template <int lanes>
 SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(
     typename laneTypes<lanes>::u32 x) {
   using u32 = typename laneTypes<lanes>::u32;
   using i32 = typename laneTypes<lanes>::i32;
   using f32 = typename laneTypes<lanes>::f32;
-  const i32 t = (i32)(((x >> 16) << 4) + (x & 0xFFFFu));
+  const i32 t = residueLanes<lanes>(x);
+  if constexpr (kByteSums<lanes>) {
+    // t < 2^14 lies in each lane's low half, its high half 0: q is the high
+    // half of t times m = ceil(2^22 / 120), shifted by 6. m / 2^22 lies above
+    // 1 / 120 by less than 1.2e-7, which moves t / 120 by less than 1 / 120
+    // while t < 74,900, so no quotient reaches the next integer.
+    const i32 q = (i32)(quotientHalves<lanes>(t) >> 6);
+    return (u32)(t - times120<lanes>(q) + kLowestTemperature);
+  }
   const f32 scaled = __builtin_convertvector(t, f32) * kOneIn120;
   const i32 q = __builtin_convertvector(scaled, i32);
-  return (u32)(t - q * kTemperatureValues + kLowestTemperature);
+  return (u32)(t - times120<lanes>(q) + kLowestTemperature);
+}
+
+// Streaming stores: past kStreamFrom values a lane step writes its whole
+// vectors with stores that go to memory without first reading each line
+// into the cache, which an array past every cache would only evict again
+// (the plain stores move twice the bytes). Below that the array may stay
+// in the cache for whoever reads it next, and plain stores keep it there.
+// A streaming step writes values one at a time up to the first 64-byte
+// line boundary, and fences before it returns, so that its values are
+// seen as ordinary stores' would be. SSE2, AVX and AVX-512F have the
+// stores (every x86-64); NEON has none that the vector extensions reach.
+#if defined(__SSE2__)
+inline constexpr bool kStreamingStores = true;
+#else
+inline constexpr bool kStreamingStores = false;
+#endif
+inline constexpr std::int64_t kStreamFrom = std::int64_t{1} << 22;  // 16 MiB of values
+inline constexpr int kLineValues = 16;  // 32-bit values in a 64-byte line
+
+// The values from out up to the next line boundary: 0 to kLineValues - 1.
+SPANS_LANES_INLINE std::int64_t valuesToLine(const std::int32_t* out) {
+  const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(out));
+  constexpr std::uint64_t kLineBytes = kLineValues * sizeof *out;
+  return static_cast<std::int64_t>((kLineBytes - address % kLineBytes) % kLineBytes / sizeof *out);
+}
+
+// One vector to out, a streaming store where `stream` (out then lies on a
+// boundary of the vector's size), else a plain one.
+template <int lanes, bool stream>
+SPANS_LANES_INLINE void storeLanes(std::int32_t* out, const typename laneTypes<lanes>::u32& v) {
+  if constexpr (stream && kStreamingStores) {
+#if defined(__AVX512F__)
+    if constexpr (lanes == 16) {
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out), (__m512i)v);
+      return;
+    }
+#endif
+#if defined(__AVX__)
+    if constexpr (lanes == 8) {
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(out), (__m256i)v);
+      return;
+    }
+#endif
+#if defined(__SSE2__)
+    if constexpr (lanes == 4) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out), (__m128i)v);
+      return;
+    }
+#endif
+  }
+  std::memcpy(out, &v, sizeof v);
+}
+
+// Orders a streaming step's stores before whatever follows it.
+SPANS_LANES_INLINE void fenceStreaming() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
 }
 
 // temperatureOf(x[i]) for i < count by the lanes above (laneTable::reduce).
@@ -118,21 +278,16 @@ void reduceLanes(const std::uint32_t* x, std::int32_t* out, std::int64_t count) 
 // kChains * lanes calls: no leap of a round waits for another.
 inline constexpr int kChains = 4;
 
-template <int lanes, typename Model>
-void oneWordLanes(generatorState& state, std::int32_t* out, std::int64_t n) {
+// The rounds, from x, the state after the call before out[0], while more
+// than a round is left; then the last 1 .. perRound values, leaving x
+// after the last call. Precondition: n >= perRound, and out on a line
+// boundary where `stream`.
+template <int lanes, typename Model, bool stream>
+SPANS_LANES_INLINE void oneWordRounds(std::uint32_t& x, std::int32_t* out, std::int64_t n) {
   using u32 = typename laneTypes<lanes>::u32;
   constexpr int perRound = kChains * lanes;
   alignas(64) std::uint32_t s[perRound];
-  std::uint32_t at = state.words[0];
-  if (n < perRound) {
-    for (std::int64_t i = 0; i < n; ++i) {
-      at = Model::next(at);
-      out[i] = temperatureOfLane(Model::output(at));
-    }
-    state.words[0] = at;
-    return;
-  }
-  for (std::uint32_t& each : s) each = at = Model::next(at);
+  for (std::uint32_t& each : s) each = x = Model::next(x);
   u32 v[kChains];
   std::memcpy(v, s, sizeof v);
   constexpr auto jump = Model::jumpBy(perRound);
@@ -141,8 +296,8 @@ void oneWordLanes(generatorState& state, std::int32_t* out, std::int64_t n) {
   std::int64_t done = 0;
   for (; n - done > perRound; done += perRound) {
     for (int c = 0; c < kChains; ++c) {
-      const u32 values = temperatureLanes<lanes>(Model::template outputs<lanes>(v[c]));
-      std::memcpy(out + done + c * lanes, &values, sizeof values);
+      storeLanes<lanes, stream>(out + done + c * lanes,
+                                temperatureLanes<lanes>(Model::template outputs<lanes>(v[c])));
       v[c] = Model::template leap<lanes>(v[c], jump);
     }
   }
@@ -151,7 +306,29 @@ void oneWordLanes(generatorState& state, std::int32_t* out, std::int64_t n) {
   for (int j = 0; j < rest; ++j) {
     out[done + j] = temperatureOfLane(Model::output(s[j]));
   }
-  state.words[0] = s[rest - 1];
+  x = s[rest - 1];
+}
+
+template <int lanes, typename Model>
+void oneWordLanes(generatorState& state, std::int32_t* out, std::int64_t n) {
+  constexpr int perRound = kChains * lanes;
+  const bool stream = kStreamingStores && n >= kStreamFrom;
+  // Values one at a time: all of a short fill, or a streaming one's head.
+  const std::int64_t head = n < perRound ? n : stream ? valuesToLine(out) : 0;
+  std::uint32_t x = state.words[0];
+  for (std::int64_t i = 0; i < head; ++i) {
+    x = Model::next(x);
+    out[i] = temperatureOfLane(Model::output(x));
+  }
+  if (head < n) {
+    if (stream) {
+      oneWordRounds<lanes, Model, true>(x, out + head, n - head);
+      fenceStreaming();
+    } else {
+      oneWordRounds<lanes, Model, false>(x, out, n);
+    }
+  }
+  state.words[0] = x;
 }
 
 constexpr const char* laneStepName(int lanes) {
@@ -161,7 +338,12 @@ constexpr const char* laneStepName(int lanes) {
 // A one-word model's lane step as its unit's table lists it.
 template <int lanes, typename Model>
 constexpr step oneWordStep() {
-  return {laneStepName(lanes), lanes, 0, kChains * lanes, oneWordLanes<lanes, Model>};
+  return {laneStepName(lanes),
+          lanes,
+          0,
+          kChains * lanes,
+          oneWordLanes<lanes, Model>,
+          kStreamingStores ? kStreamFrom : 0};
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The 16-lane unit, compiled with -mavx512f (src/CMakeLists.txt).
+// The 16-lane unit, compiled with -mavx512f -mavx512bw (src/CMakeLists.txt).
 #if defined(SPANS_LANES16) && defined(__GNUC__) && !defined(__clang__)
 // g++ 12's _mm512_mul_epu32 (parkMiller.h) starts from an undefined
 // register of its own, and then warns that it may be used uninitialised;
@@ -10,8 +10,8 @@
 #include "input/laneUnit.h"
 
 #if defined(SPANS_LANES16)
-#if !defined(__AVX512F__)
-#error "lanes16.cpp is compiled for AVX-512F"
+#if !defined(__AVX512F__) || !defined(__AVX512BW__)
+#error "lanes16.cpp is compiled for AVX-512F and AVX-512BW"
 #endif
 SPANS_LANE_UNIT(16)
 #endif

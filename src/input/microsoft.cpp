@@ -39,7 +39,7 @@ int microsoftStates(const int* outputs, int count, std::uint32_t* states, int ca
 }
 
 const stepList& microsoftSteps() {
-  static const stepList steps = stepsOf(&laneTable::microsoft, {"Plain", 1, 0, 1, advancePlain});
+  static const stepList steps = stepsOf(&laneTable::microsoft, {"Plain", 1, 0, 1, advancePlain, 0});
   return steps;
 }
 

@@ -54,7 +54,8 @@ struct microsoftModel {
 };
 
 static_assert(microsoftModel::jumpBy(2).multiplier * 7u + microsoftModel::jumpBy(2).increment ==
-                  microsoftModel::next(microsoftModel::next(7u)), "a leap of two calls is two");
+                  microsoftModel::next(microsoftModel::next(7u)),
+              "a leap of two calls is two");
 
 }  // namespace
 

@@ -42,8 +42,8 @@ template <parkMillerVariant variant>
 const stepList& parkMillerSteps() {
   static const stepList steps =
       stepsOf(variant == parkMillerVariant::darwin ? &laneTable::parkMillerDarwin
-                                             : &laneTable::parkMillerFreeBsd,
-              {"Plain", 1, 0, 1, advancePlain<variant>});
+                                                   : &laneTable::parkMillerFreeBsd,
+              {"Plain", 1, 0, 1, advancePlain<variant>, 0});
   return steps;
 }
 

@@ -11,7 +11,9 @@ const laneTables& runnableLaneTables() {
     __builtin_cpu_init();  // this may run in a constructor before the runtime's
 #endif
 #if defined(SPANS_LANES16)
-    if (__builtin_cpu_supports("avx512f")) out.tables[out.count++] = &kLanes16;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) {
+      out.tables[out.count++] = &kLanes16;
+    }
 #endif
 #if defined(SPANS_LANES8)
     if (__builtin_cpu_supports("avx2")) out.tables[out.count++] = &kLanes8;

@@ -25,6 +25,10 @@ struct step {
   int warmUp;        // values made one at a time before the first vector step
   int round;         // values one turn of the step's loop makes
   advanceFunction advance;
+  // From this many values (n) the step writes its vectors with streaming
+  // stores, from the first 64-byte line boundary of out, and fences them
+  // before it returns; 0 where it never does.
+  std::int64_t streamFrom;
 };
 
 // A model's steps that this CPU runs: one per lane table, widest first, the
@@ -38,7 +42,7 @@ struct stepList {
 // One table per lane unit (lanes4.cpp, lanes8.cpp, lanes16.cpp, made by
 // laneUnit.h): its width, each model's step of that width, and its
 // reduction (temperatureOf(x[i]) for x[i] < 2^31, i < count: what the
-// exhaustive test checks). 16 lanes with AVX-512F, 8 with AVX2, 4 with SSE2
+// exhaustive test checks). 16 lanes with AVX-512F and BW, 8 with AVX2, 4 with SSE2
 // (any x86-64) or NEON (any AArch64); the 8- and 16-lane ones stop the
 // process with an illegal instruction on a CPU without their set, so take
 // them from runnableLaneTables().

@@ -109,6 +109,43 @@ TEST_P(GlibcStep, WritesWhatRandWouldAndLeavesRandWhereItWould) {
   }
 }
 
+// Fills whose first and last values lie off a 64-byte line's start, short
+// of, at and past the length from which the step streams: the values, the
+// state after them, and nothing written before out or past its n values.
+TEST_P(GlibcStep, FillsOffALinesAlignmentAndAcrossTheStreamingLength) {
+  const step& s = GetParam();
+  std::vector<std::int64_t> lengths = {s.warmUp + 1000 * s.lanes + 1,
+                                       s.warmUp + 1000 * s.lanes + s.lanes - 1};
+  if (s.streamFrom > 0) {
+    for (const std::int64_t d : {-1, 0, 1, 2 * s.lanes + 3}) lengths.push_back(s.streamFrom + d);
+  }
+  std::mt19937 generator(29);
+  generatorState start{};
+  for (std::uint32_t& r : start.words) r = static_cast<std::uint32_t>(generator());
+  constexpr std::int32_t kUntouched = -7;
+  constexpr std::size_t kLine = 16;  // values in a 64-byte line
+  for (const std::int64_t n : lengths) {
+    const Continuation expected = byRecurrence(start, n);
+    for (const std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{5}, kLine - 1}) {
+      Values buffer(static_cast<std::size_t>(n) + 3 * kLine, kUntouched);
+      const auto address = reinterpret_cast<std::uintptr_t>(buffer.data());
+      const std::size_t lineStart = (kLine - address / sizeof(std::int32_t) % kLine) % kLine;
+      std::int32_t* const out = buffer.data() + lineStart + kLine + offset;
+      generatorState history = start;
+      s.advance(history, out, n);
+      ASSERT_TRUE(std::equal(out, out + n, expected.values.begin()))
+          << "n " << n << ", offset " << offset;
+      ASSERT_TRUE(std::all_of(buffer.data(), out, [](std::int32_t v) { return v == kUntouched; }))
+          << "n " << n << ", offset " << offset;
+      ASSERT_TRUE(std::all_of(out + n, buffer.data() + buffer.size(),
+                              [](std::int32_t v) { return v == kUntouched; }))
+          << "n " << n << ", offset " << offset;
+      ASSERT_TRUE(std::equal(history.words, history.words + kGlibcLag, expected.last.begin()))
+          << "n " << n << ", offset " << offset;
+    }
+  }
+}
+
 TEST_P(GlibcStep, DoesNothingForNonPositiveCounts) {
   generatorState start{};
   for (int j = 0; j < kGlibcLag; ++j) start.words[j] = static_cast<std::uint32_t>(j) * 77u;

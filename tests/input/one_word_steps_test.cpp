@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -92,6 +93,44 @@ TEST_P(OneWordStep, FollowsTheGeneratorAndLeavesTheStateAfterTheLastCall) {
   }
 }
 
+// Fills whose first and last values lie off a 64-byte line's start, short
+// of, at and past the length from which the step streams: the values, the
+// state after them, and nothing written before out or past its n values.
+TEST_P(OneWordStep, FillsOffALinesAlignmentAndAcrossTheStreamingLength) {
+  const step& s = GetParam().oneStep;
+  const Reference& reference = GetParam().reference;
+  std::vector<std::int64_t> lengths = {100003, 4 * s.lanes * 1000 + s.lanes - 1};
+  if (s.streamFrom > 0) {
+    for (const std::int64_t d : {-1, 0, 1, 4 * s.lanes + 3}) lengths.push_back(s.streamFrom + d);
+  }
+  constexpr std::int32_t kUntouched = -7;
+  constexpr std::size_t kLine = 16;  // values in a 64-byte line
+  const std::uint32_t start = GetParam().starts.back();
+  for (const std::int64_t n : lengths) {
+    Values expected;
+    std::uint32_t after = start;
+    for (std::int64_t i = 0; i < n; ++i) {
+      after = reference.next(after);
+      expected.push_back(temperatureOf(reference.value(after)));
+    }
+    for (const std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{5}, kLine - 1}) {
+      Values buffer(static_cast<std::size_t>(n) + 3 * kLine, kUntouched);
+      const auto address = reinterpret_cast<std::uintptr_t>(buffer.data());
+      const std::size_t lineStart = (kLine - address / sizeof(std::int32_t) % kLine) % kLine;
+      std::int32_t* const out = buffer.data() + lineStart + kLine + offset;
+      generatorState state{{start}};
+      s.advance(state, out, n);
+      ASSERT_TRUE(std::equal(out, out + n, expected.begin())) << "n " << n << ", offset " << offset;
+      ASSERT_TRUE(std::all_of(buffer.data(), out, [](std::int32_t v) { return v == kUntouched; }))
+          << "n " << n << ", offset " << offset;
+      ASSERT_TRUE(std::all_of(out + n, buffer.data() + buffer.size(),
+                              [](std::int32_t v) { return v == kUntouched; }))
+          << "n " << n << ", offset " << offset;
+      ASSERT_EQ(state.words[0], after) << "n " << n << ", offset " << offset;
+    }
+  }
+}
+
 TEST_P(OneWordStep, DoesNothingForNonPositiveCounts) {
   expectNothingForNonPositiveCounts(GetParam().oneStep, generatorState{{GetParam().starts.back()}});
 }
@@ -103,9 +142,9 @@ INSTANTIATE_TEST_SUITE_P(InThisBuild, OneWordStep, testing::ValuesIn(stepCases()
 // 8- and 16-lane units whatever their flags, and the CPU decides).
 TEST(Steps, EveryModelHasEachWidthTheCpuRunsWidestFirstAndThePlainStepLast) {
 #if defined(SPANS_LANES16) && defined(SPANS_LANES8)
-  const int widest = __builtin_cpu_supports("avx512f") ? 16
-                     : __builtin_cpu_supports("avx2")  ? 8
-                                                       : 4;
+  const int widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? 16
+                     : __builtin_cpu_supports("avx2")                                        ? 8
+                                                                                             : 4;
 #elif defined(SPANS_VECTOR_STEPS)
   const int widest = 4;
 #else
@@ -123,6 +162,33 @@ TEST(Steps, EveryModelHasEachWidthTheCpuRunsWidestFirstAndThePlainStepLast) {
     for (int i = 0; i < list->count; ++i) lanes.push_back(list->steps[i].lanes);
     EXPECT_EQ(lanes, expected) << list->steps[0].name;
   }
+}
+
+// Where the lane steps stream: every lane step on x86-64, from one length
+// for all; the plain steps never.
+TEST(Steps, TheLaneStepsStreamFromOneLengthOnX86AndThePlainOnesNever) {
+  std::vector<std::int64_t> laneLengths;
+  for (const stepList* list :
+       {&glibcSteps(), &microsoftSteps(), &parkMillerSteps<parkMillerVariant::darwin>(),
+        &parkMillerSteps<parkMillerVariant::freeBsd>()}) {
+    for (int i = 0; i < list->count; ++i) {
+      const step& s = list->steps[i];
+      if (s.lanes == 1) {
+        EXPECT_EQ(s.streamFrom, 0) << s.name;
+      } else {
+        laneLengths.push_back(s.streamFrom);
+      }
+    }
+  }
+#if defined(__x86_64__) || defined(_M_X64)
+  if (laneLengths.empty()) GTEST_SKIP() << "this build has no lane steps";
+  for (const std::int64_t length : laneLengths) {
+    EXPECT_EQ(length, laneLengths[0]);
+    EXPECT_GE(length, std::int64_t{1} << 16) << "a fill that stays in the cache keeps it there";
+  }
+#else
+  for (const std::int64_t length : laneLengths) EXPECT_EQ(length, 0);
+#endif
 }
 
 }  // namespace
