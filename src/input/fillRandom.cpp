@@ -21,12 +21,12 @@ bool fillPerCall(std::int32_t* arr, std::int32_t n) {
 }
 
 // One row per path, in the enumeration's order (rowOf takes them by it),
-// which is the order the check tries them in, calls last:
+// which is the order the fill's check tries them in, calls last:
 //   fill     its fill (the model's, or calls)
 //   resume   how the first fill tells its generator from values and puts
 //            it back through srand; nullptr where it cannot (glibc's,
 //            told by drawTellingGlibc instead; calls)
-//   steps    the model's steps, whose edges the check's lengths cross
+//   steps    the model's steps, whose edges the fill's check's lengths cross
 struct pathRow {
   fillPath path;
   const char* name;
@@ -91,7 +91,7 @@ std::vector<std::int32_t> longLengths() {
   return lengths;
 }
 
-// Every fill of the check by `fill`, each followed by one rand() call,
+// Every fill of the fill's check by `fill`, each followed by one rand() call,
 // all appended to `values`; false when a fill returned false.
 bool drawAll(fillFunction fill, std::vector<std::int32_t>& values) {
   bool own = true;
@@ -116,14 +116,14 @@ std::optional<fillPath> gChosen;
 
 // The first fill's choice from its first values, taken from rand() as its
 // own: a model that predicts them is checked, and the caller's generator
-// put back after the check; with none, rand() is never seeded.
+// put back after the fill's check; with none, rand() is never seeded.
 void chooseInFill(std::int32_t* arr, std::int32_t n) {
   int values[kChoiceValues];
   const bool glibcRuns = drawTellingGlibc(values, kChoiceValues);
   for (int k = 0; k < kChoiceValues; ++k) arr[k] = temperatureOf(values[k]);
   fillPath chosen = fillPath::perCall;
   if (glibcRuns) {
-    // rand() runs the setstate generator, so the check runs on a private
+    // rand() runs the setstate generator, so the fill's check runs on a private
     // copy of it and leaves the caller's alone.
     if (fillMatchesRand(fillGlibc)) chosen = fillPath::glibc;
   } else {

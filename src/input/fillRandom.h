@@ -44,7 +44,7 @@ using fillFunction = bool (*)(std::int32_t* arr, std::int32_t n);
 // The fill of a path: a model's, or calls (always true).
 fillFunction fillOf(fillPath path);
 
-// fillRandom by the given path; run a model's where the check chose it.
+// fillRandom by the given path; run a model's where the fill's check chose it.
 void fillRandomBy(fillPath path, std::int32_t* arr, std::int32_t n);
 
 // Whether rand() is the generator of `path`: fillMatchesRand of its fill,
@@ -58,7 +58,7 @@ fillPath recogniseFillPath();
 
 // The path fillRandom takes in this process: the first long enough fill's
 // choice, or, where none has chosen yet, recogniseFillPath() now, which
-// seeds rand() itself; a caller that wants the check out of its first fill
+// seeds rand() itself; a caller that wants the fill's check out of its first fill
 // calls it before seeding, as the program does. No caller needs to.
 fillPath chosenFillPath();
 

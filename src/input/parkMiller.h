@@ -148,7 +148,7 @@ const stepList& parkMillerSteps();
 // handed back through srand; true. One value cannot tell another generator:
 // false (the rest by calls) only where that value is one the variant never
 // returns; on any other generator true, with the variant's values from it
-// and rand() seeded by it, so only a path the check chose runs it
+// and rand() seeded by it, so only a path the fill's check chose runs it
 // (fillRandom.h). Nothing is done for n <= 0. Cost: linear, a fraction of a
 // rand() call per element.
 template <parkMillerVariant variant>

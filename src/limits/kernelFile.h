@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// The files the memory check reads (/proc, cgroup) come from the process's
+// The files the limits are read from (/proc, cgroup) come from the process's
 // environment, which can put anything there: only regular files are read
 // (a FIFO or a device gives nothing, at once, unread), a name with a NUL
 // names no file, and nothing throws but std::bad_alloc (and what a

@@ -67,7 +67,7 @@ std::vector<unsigned> seeds() {
   return out;
 }
 
-// The path the check chose here and calls.
+// The path the fill's check chose here and calls.
 std::vector<fillPath> pathsHere() { return {chosenFillPath(), fillPath::perCall}; }
 
 class FillRandomPath : public testing::TestWithParam<fillPath> {};
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(ChosenAndCalls, FillRandomPath, testing::ValuesIn(paths
                                   fillPathName(testInfo.param);
                          });
 
-// Where setstate holds rand()'s state (glibc), the check runs on a private
+// Where setstate holds rand()'s state (glibc), the fill's check runs on a private
 // copy of the generator and leaves the caller's alone.
 bool privateGeneratorAvailable() {
   glibcStateBuffer probe;
@@ -137,14 +137,14 @@ bool privateGeneratorAvailable() {
 }
 
 // The C libraries whose generator is known from their documentation and
-// source; anywhere else the check's verdict stands unchecked.
+// source; anywhere else the fill's check's verdict stands unchecked.
 TEST(FillRandom, RecognisesTheGeneratorOfThisCLibrary) {
 #if defined(__GLIBC__)
   EXPECT_STREQ(fillPathName(chosenFillPath()), "Glibc");
 #elif defined(_WIN32)
   EXPECT_STREQ(fillPathName(chosenFillPath()), "Microsoft");
 #else
-  GTEST_SKIP() << "this C library's generator is not known here; the check chose "
+  GTEST_SKIP() << "this C library's generator is not known here; the fill's check chose "
                << fillPathName(chosenFillPath());
 #endif
 }
@@ -222,7 +222,7 @@ void PrintTo(const Candidate& c, std::ostream* out) { *out << c.name; }
 
 class FillMatchesRand : public testing::TestWithParam<Candidate> {};
 
-// Where there is no private copy, the check leaves rand() seeded by itself,
+// Where there is no private copy, the fill's check leaves rand() seeded by itself,
 // which its contract says.
 TEST_P(FillMatchesRand, JudgesTheCandidateAndLeavesTheCallersGeneratorAlone) {
   std::srand(31337);

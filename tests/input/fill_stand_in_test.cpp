@@ -76,7 +76,7 @@ TEST_P(StandIn, IsRefusedByEveryOtherModel) {
   }
 }
 
-// By the path the check chose: a model's own generator is filled by that
+// By the path the fill's check chose: a model's own generator is filled by that
 // model, exact, and a near one by calls, never with other values.
 TEST_P(StandIn, FillsWhatRandWouldAndLeavesRandWhereItWould) {
   const fillPath path = recogniseFillPath();
