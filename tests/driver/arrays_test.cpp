@@ -20,6 +20,7 @@
 #include "held_arrays.h"
 #include "memory/bigBlock.h"
 #include "memory/pageBytes.h"
+#include "memory/staggeredBlock.h"
 #include "resident_pages.h"
 
 namespace {
@@ -37,6 +38,30 @@ TEST(AllocateArrays, GivesTwoSeparateWritableArraysOfN) {
   }
   EXPECT_EQ(arrays.arr[n - 1], 1);
   EXPECT_EQ(arrays.result[0], 2);
+}
+
+// The choice the passes' speed rests on, read from the arrays a first
+// allocation in a fresh process gives: the result array starts
+// kStaggerBytes further into a page than the temperatures, so that no
+// element of one shares the low address bits of a nearby element of the
+// other. Blocks of several huge pages, as the run's are.
+TEST(AllocateArraysDeathTest, StaggersTheResultArrayAgainstTheTemperatures) {
+  constexpr std::int32_t n = std::int32_t{3} << 20;  // 12 MiB each
+  EXPECT_EXIT(
+      {
+        const spans::arraysOrRefusal memory = spans::allocateArrays(n, {});
+        if (memory.arrays.arr == nullptr) _exit(20);
+        const auto arr = reinterpret_cast<std::uintptr_t>(memory.arrays.arr);
+        const auto result = reinterpret_cast<std::uintptr_t>(memory.arrays.result);
+        if ((result - arr) % spans::kAliasBytes != spans::kStaggerBytes) _exit(21);
+        if (spans::kHugePageBlocks && arr % spans::kHugePageBytes != 0) _exit(22);
+        if (spans::kHugePageBlocks && result % spans::kHugePageBytes != spans::kStaggerBytes) {
+          _exit(23);
+        }
+        spans::releaseArrays(memory.arrays);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // Transparent huge pages off for the whole process while it lives, so that
