@@ -1,9 +1,9 @@
 // How each pass's cost grows with n on the input shapes where the two passes
 // differ; what the input generation costs against a plain rand() loop, and
-// each of the generators' steps this CPU runs; what the self-check's
+// each of the generators' steps this CPU runs; what the checksum's
 // sweeps cost on one worker and on all; and, beside them, the store limit:
 // a plain memset of the same sizes. Arrays come from the program's own
-// allocator (committed; huge pages where granted), so the timed loops
+// allocator (prefaulted; huge pages where granted), so the timed loops
 // measure the work, not page faults.
 
 #include <benchmark/benchmark.h>
@@ -27,8 +27,8 @@
 #include "input/parkMiller.h"
 #include "input/steps.h"
 #include "input/temperatureRange.h"
-#include "memory/commit.h"
 #include "memory/elementBytes.h"
+#include "memory/prefault.h"
 #include "passes/temperature.h"
 
 namespace {
@@ -218,7 +218,7 @@ void BM_Memset(benchmark::State& state) {
   spans::releaseArrays(arrays);
 }
 
-// The run's self-check, outside every figure: the checksum after the stack
+// The run's checksums, outside every figure: the one after the stack
 // pass reads the result array, the one after the backward scan also marks
 // every element unwritten. Both are bound by memory bandwidth at sizes well
 // past the last-level cache, so the largest size says what 2^31 elements
@@ -310,8 +310,8 @@ void registerBenchmarks() {
     }
   }
   benchmark::RegisterBenchmark("BM_Memset", BM_Memset)->Apply(memsetSizes);
-  const std::pair<const char*, unsigned> workerCounts[] = {{"OneWorker", 1u},
-                                                           {"AllWorkers", spans::commitWorkers()}};
+  const std::pair<const char*, unsigned> workerCounts[] = {
+      {"OneWorker", 1u}, {"AllWorkers", spans::prefaultWorkers()}};
   for (const auto& [sweepName, sweep] :
        {std::pair<const char*, Sweep>{"Read", readOnly},
         {"ReadAndMarkUnwritten", spans::checksumAndMarkUnwritten}}) {

@@ -144,7 +144,7 @@ def sweep_cell(suite, name):
     return f"{suite.milliseconds(name):.3f} ms ({ps:.0f} ps)"
 
 
-def self_check(suite, _runs):
+def checksum_sweeps(suite, _runs):
     rows = []
     for k in SWEEP_SIZES:
         n = 1 << k
@@ -154,7 +154,7 @@ def self_check(suite, _runs):
     return table(["n"] + [label for label, _ in SWEEPS] + ["`memset`, one core"], rows, "rrrrrr")
 
 
-def self_check_clocks(suite, _runs):
+def checksum_clocks(suite, _runs):
     rows = []
     for k in SWEEP_SIZES:
         n = 1 << k
@@ -360,8 +360,8 @@ TABLES = {
     "compilers": compilers,
     "whole_run": whole_run,
     "whole_run_builds": whole_run_builds,
-    "self_check": self_check,
-    "self_check_clocks": self_check_clocks,
+    "checksum_sweeps": checksum_sweeps,
+    "checksum_clocks": checksum_clocks,
     "wine_fullsize": wine_fullsize,
 }
 

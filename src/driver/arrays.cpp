@@ -5,8 +5,8 @@
 
 #include "driver/memoryCheck.h"
 #include "memory/bigBlock.h"
-#include "memory/commit.h"
 #include "memory/elementBytes.h"
+#include "memory/prefault.h"
 #include "memory/staggeredBlock.h"
 #include "messages/allocationFailure.h"
 #include "passes/temperature.h"
@@ -49,9 +49,9 @@ arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryLimit>& l
     releaseArrays(arrays);
     return {{}, allocationFailure("the stack block", stackBytes)};
   }
-  const unsigned workers = commitWorkers();
-  commitBlock(arrays.arr, bytes, workers);
-  commitBlock(arrays.result, bytes, workers);
+  const unsigned workers = prefaultWorkers();
+  prefaultBlock(arrays.arr, bytes, workers);
+  prefaultBlock(arrays.result, bytes, workers);
   return {arrays, {}};
 }
 

@@ -33,8 +33,8 @@ struct arraysOrRefusal {
 // size can be had alongside them now (blockAvailable of
 // stackBlockBytes(stackPassCapacity(n)); nothing is held, so a limit reached
 // meanwhile can still end the run in stackInit, after two lines), and
-// commits every page of both arrays with commitWorkers() threads
-// (commitBlock), all joined before it returns. Precondition: n >= 0. On
+// prefaults every page of both arrays with prefaultWorkers() threads
+// (prefaultBlock), all joined before it returns. Precondition: n >= 0. On
 // failure the arrays are null, nothing is kept (an array already allocated
 // is released), and the refusal is one line without the program's prefix:
 // addressSpaceRefusal's or memoryRefusal's, decided before anything is

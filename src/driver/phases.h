@@ -27,7 +27,7 @@ inline constexpr spanPasses kProgramPasses{temperatureUnoptimized, temperatureOp
 // with nothing else between them, and after the second reading its line
 // (reportFormats.h) goes to out and is flushed (reportPhase). After each
 // pass's line, outside its measurement, the result array's checksum is
-// taken on commitWorkers() threads; after the backward scan's, in the same
+// taken on prefaultWorkers() threads; after the backward scan's, in the same
 // sweep, every element is set to kUnwritten, so that a pass that leaves
 // elements unwritten changes its own checksum.
 // Returns, with `arrays`:
@@ -36,7 +36,7 @@ inline constexpr spanPasses kProgramPasses{temperatureUnoptimized, temperatureOp
 //     later phase run: "cannot write the report: <system's reason>";
 //   passesDisagree: three lines, then
 //     "the two passes disagree (checksums <a> and <b>)".
-// Precondition: arrays come from allocateArrays (committed, n >= 0).
+// Precondition: arrays come from allocateArrays (prefaulted, n >= 0).
 // Cost: the input, both passes, and outside the measurements one read and
 // write of result and one read, each shared among the workers.
 runOutcome runPhases(spanArrays arrays, std::FILE* out, spanPasses passes = kProgramPasses);

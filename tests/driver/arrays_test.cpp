@@ -67,7 +67,7 @@ TEST(AllocateArraysDeathTest, StaggersTheResultArrayAgainstTheTemperatures) {
 // Transparent huge pages off for the whole process while it lives, so that
 // the kernel backs the arrays page by page, their huge-page advice
 // notwithstanding: with huge pages granted, one touch per huge page backs
-// all of its pages, and a commit that skipped pages would pass. Linux only;
+// all of its pages, and a prefault that skipped pages would pass. Linux only;
 // elsewhere no block gets huge pages in the first place.
 class WithoutHugePages {
  public:
@@ -93,12 +93,12 @@ class WithoutHugePages {
   bool set_ = false;
 };
 
-TEST(AllocateArrays, CommitsEveryPageOfBothArrays) {
+TEST(AllocateArrays, PrefaultsEveryPageOfBothArrays) {
   if (const char* why = residentPagesUnsupported()) GTEST_SKIP() << why;
   const WithoutHugePages smallPages;
   if (const char* why = smallPages.unsupported()) GTEST_SKIP() << why;
   // Large enough for fresh, huge-page-aligned blocks that nothing but the
-  // commit can have backed.
+  // prefault can have backed.
   const std::size_t bytes = 5 * spans::kHugePageBytes + 3 * spans::pageBytes() + 8;
   const auto n = static_cast<std::int32_t>(bytes / sizeof(std::int32_t));
   HeldArrays held(n);
@@ -152,7 +152,7 @@ constexpr std::size_t kProbeBytes = std::size_t{128} << 20;
 
 // Each refusal after an allocation gives back what it took: once refused, a
 // block as large as everything the cap left must still be had. A first
-// round leaves behind what the commit threads keep (cached stacks, malloc
+// round leaves behind what the prefault threads keep (cached stacks, malloc
 // arenas), so that the cap counts only the blocks.
 struct ProbeCase {
   const char* name;
