@@ -44,9 +44,10 @@ TEST(AllocateArrays, GivesTwoSeparateWritableArraysOfN) {
 // allocation in a fresh process gives: the result array starts
 // kStaggerBytes further into a page than the temperatures, so that no
 // element of one shares the low address bits of a nearby element of the
-// other. Blocks of several huge pages, as the run's are.
+// other. Blocks past glibc's largest mmap threshold (32 MiB), so that
+// malloc maps them afresh at one offset into a page, as the run's are.
 TEST(AllocateArraysDeathTest, StaggersTheResultArrayAgainstTheTemperatures) {
-  constexpr std::int32_t n = std::int32_t{3} << 20;  // 12 MiB each
+  constexpr std::int32_t n = std::int32_t{12} << 20;  // 48 MiB each
   EXPECT_EXIT(
       {
         const spans::arraysOrRefusal memory = spans::allocateArrays(n, {});
