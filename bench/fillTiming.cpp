@@ -1,7 +1,7 @@
 // The fill's cost without Google Benchmark, for a target that has none (the
 // Windows build, run under wine): fillRandom by the path this process's
-// fill's check chose, one rand() call per element, and memset of the same bytes
-// (one core's store limit), each on a committed array of n elements (2^24
+// fill's check chose, one rand() call per element, and memset of the same
+// bytes (one core's store limit), each on a prefaulted array of n elements (2^24
 // by default), the given number of times (11 by default), alternating.
 // Prints the chosen path, then the median and the range of each in
 // nanoseconds per element.

@@ -3,7 +3,7 @@
 // each of the generators' steps this CPU runs; what the checksum's
 // sweeps cost on one worker and on all; and, beside them, the store limit:
 // a plain memset of the same sizes. Arrays come from the program's own
-// allocator (committed; huge pages where granted), so the timed loops
+// allocator (prefaulted; huge pages where granted), so the timed loops
 // measure the work, not page faults.
 
 #include <benchmark/benchmark.h>
@@ -26,8 +26,8 @@
 #include "input/parkMiller.h"
 #include "input/steps.h"
 #include "input/temperatureRange.h"
-#include "memory/commit.h"
 #include "memory/elementBytes.h"
+#include "memory/prefault.h"
 #include "passes/temperature.h"
 
 namespace {
@@ -238,8 +238,8 @@ void registerBenchmarks() {
   benchmark::RegisterBenchmark("BM_RandLoop", BM_Fill, randLoop)->Apply(linearSizes);
   registerSteps(linearSizes);
   benchmark::RegisterBenchmark("BM_Memset", BM_Memset)->Apply(memsetSizes);
-  const std::pair<const char*, unsigned> workerCounts[] = {{"OneWorker", 1u},
-                                                           {"AllWorkers", spans::commitWorkers()}};
+  const std::pair<const char*, unsigned> workerCounts[] = {
+      {"OneWorker", 1u}, {"AllWorkers", spans::prefaultWorkers()}};
   for (const auto& [sweepName, sweep] :
        {std::pair<const char*, Sweep>{"Read", readOnly},
         {"ReadAndMarkUnwritten", spans::checksumAndMarkUnwritten}}) {

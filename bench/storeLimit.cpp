@@ -1,5 +1,5 @@
 // One core's store limit at the run's full size: one block of the run's
-// array size, allocated and committed as the program's arrays are, then a
+// array size, allocated and prefaulted as the program's arrays are, then a
 // plain memset over it, timed on the wall clock, the given number of times
 // (3 by default). Prints one line of seconds per memset. Needs 8.6 GB.
 
@@ -13,8 +13,8 @@
 #include "driver/timing.h"
 #include "memory/addressSpace.h"
 #include "memory/bigBlock.h"
-#include "memory/commit.h"
 #include "memory/elementBytes.h"
+#include "memory/prefault.h"
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::atoi(argv[1]) : 3;
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "store-limit: cannot allocate %zu bytes\n", bytes);
     return 1;
   }
-  spans::commitBlock(block, bytes, spans::commitWorkers());
+  spans::prefaultBlock(block, bytes, spans::prefaultWorkers());
   for (int r = 0; r < repeats; ++r) {
     const timespec start = spans::wallClockNow();
     std::memset(block, 0x5A + r, bytes);

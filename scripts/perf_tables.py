@@ -400,6 +400,73 @@ def wine_fullsize(_suite, runs):
     return table(["Fill", "input", "backward scan", "stack pass", "wall"], rows, "lrrrr")
 
 
+def layout_full_size(_suite, runs):
+    """Each pass's median at full size by where the result array starts,
+    and each against offset 0 of its own pages."""
+    rows = []
+    data = runs["passes_layout"]["probe_full_size"]
+    for r in data:
+        base = next(b for b in data if b["pages"] == r["pages"] and b["offset"] == "0")
+        back, stack = median_of(r["backward"]), median_of(r["stack"])
+        name = r["offset"] + (f" ({r['note']})" if r["note"] else "")
+        rows.append([r["pages"], name, back + " s", ratio(back, median_of(base["backward"])),
+                     stack + " s", ratio(stack, median_of(base["stack"]))])
+    return table(["Arrays in", "result's offset into a page, bytes", "backward scan",
+                  "÷ offset 0", "stack pass", "÷ offset 0"], rows, "lrrrrr")
+
+
+def layout_small(_suite, runs):
+    rows = []
+    data = runs["passes_layout"]["probe_small"]
+    base = data[0]
+    for r in data:
+        back, stack = median_of(r["backward"]), median_of(r["stack"])
+        rows.append([r["offset"], back + " s", ratio(back, median_of(base["backward"])),
+                     stack + " s", ratio(stack, median_of(base["stack"]))])
+    return table(["result's offset, bytes", "backward scan", "÷ offset 0", "stack pass",
+                  "÷ offset 0"], rows, "rrrrr")
+
+
+def layout_variants(_suite, runs):
+    rows = [[r["variant"], r["n"], median_of(r["stack"]) + " s", r["faults"]]
+            for r in runs["passes_layout"]["other_variants"]]
+    return table(["Variant", "n", "stack pass, median", "minor faults in the pass"], rows, "lrrr")
+
+
+def layout_faults(_suite, runs):
+    rows = [[r["build"], r["stack"] + " s", r["faults"], r["system"] + " s",
+             r["stack_huge_mib"] + " MiB", r["arrays_small_mib"]]
+            for r in runs["passes_layout"]["phase_faults"]["rows"]]
+    return table(["Build", "stack pass", "minor faults in it", "system time in it",
+                  "stack block in huge pages", "arrays not in huge pages"], rows, "lrrrrr")
+
+
+def layout_pairs(_suite, runs):
+    """The final pairs: each phase, the time before the first clock and the
+    wall time of both builds, their medians, and program ÷ plain of the
+    medians; the wall ratio pair by pair beside each program run."""
+    pairs = runs["passes_layout"]["pairs"]
+
+    def figures(run):
+        return run["phases"] + [run["before_first_clock"], run["wall"]]
+
+    rows = []
+    for k, p in enumerate(pairs, 1):
+        rows.append([str(k), "plain"] + [f + " s" for f in figures(p["plain"])] + [""])
+        rows.append([str(k), "program"] + [f + " s" for f in figures(p["program"])]
+                    + [ratio(p["program"]["wall"], p["plain"]["wall"], 3)])
+    medians = {side: [median_of([figures(p[side])[i] for p in pairs]) for i in range(5)]
+               for side in ("plain", "program")}
+    walls = median_of([ratio(p["program"]["wall"], p["plain"]["wall"], 3) for p in pairs])
+    rows.append(["median", "plain"] + [f + " s" for f in medians["plain"]] + [""])
+    rows.append(["median", "program"] + [f + " s" for f in medians["program"]] + [walls])
+    ratios = [ratio(a, b, 3) for a, b in zip(medians["program"], medians["plain"])]
+    ratios[3] = ""  # the plain build has nothing before its first clock to compare
+    rows.append(["", "program ÷ plain, medians"] + ratios + [""])
+    return table(["Pair", "build", "input", "backward scan", "stack pass",
+                  "before the first clock", "wall", "wall, program ÷ plain"], rows, "llrrrrrr")
+
+
 TABLES = {
     "growth": growth,
     "fill_models": fill_models,
@@ -422,6 +489,11 @@ TABLES = {
     "checksum_sweeps": checksum_sweeps,
     "checksum_clocks": checksum_clocks,
     "wine_fullsize": wine_fullsize,
+    "layout_full_size": layout_full_size,
+    "layout_small": layout_small,
+    "layout_variants": layout_variants,
+    "layout_faults": layout_faults,
+    "layout_pairs": layout_pairs,
 }
 
 

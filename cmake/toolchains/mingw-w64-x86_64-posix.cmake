@@ -1,5 +1,5 @@
 # Windows x86-64 from Linux: Debian's MinGW-w64 with POSIX threads
-# (g++-mingw-w64-x86-64-posix), whose std::thread the parallel commit uses.
+# (g++-mingw-w64-x86-64-posix), whose std::thread the parallel prefault uses.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -5,8 +5,9 @@
 
 #include "driver/memoryCheck.h"
 #include "memory/bigBlock.h"
-#include "memory/commit.h"
 #include "memory/elementBytes.h"
+#include "memory/prefault.h"
+#include "memory/staggeredBlock.h"
 #include "messages/allocationFailure.h"
 #include "passes/temperature.h"
 #include "stack/stackF.h"
@@ -33,7 +34,9 @@ arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryRoom>& li
   if (arrays.arr == nullptr) {
     return {{}, allocationFailure("the temperature array", arrayBytes)};
   }
-  arrays.result = static_cast<std::int32_t*>(allocateBlock(bytes));
+  // Staggered: both passes store result[i] and soon load temperatures just
+  // behind it, which an array at arr's offset into a page would make wait.
+  arrays.result = static_cast<std::int32_t*>(allocateStaggeredBlock(bytes));
   if (arrays.result == nullptr) {
     releaseArrays(arrays);
     return {{}, allocationFailure("the result array", arrayBytes)};
@@ -46,14 +49,14 @@ arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryRoom>& li
     releaseArrays(arrays);
     return {{}, allocationFailure("the stack block", stackBytes)};
   }
-  const unsigned workers = commitWorkers();
-  commitBlock(arrays.arr, bytes, workers);
-  commitBlock(arrays.result, bytes, workers);
+  const unsigned workers = prefaultWorkers();
+  prefaultBlock(arrays.arr, bytes, workers);
+  prefaultBlock(arrays.result, bytes, workers);
   return {arrays, {}};
 }
 
 void releaseArrays(spanArrays arrays) {
-  releaseBlock(arrays.result);
+  releaseStaggeredBlock(arrays.result);
   releaseBlock(arrays.arr);
 }
 

@@ -26,19 +26,21 @@ struct arraysOrRefusal {
 // Makes or tries everything the run will need, so that a shortage is found
 // before the clock starts: checks that the address space can hold the run
 // (addressSpaceHoldsRun), then the memory check against `limits`
-// (memoryShortfall with runBytesNeeded(n)), allocates both arrays of elementBytes(n) each,
-// checks that a block of the stack pass's size can be had alongside them
-// now (blockAvailable of stackBlockBytes(stackPassCapacity(n)); nothing is
-// held, so a limit reached meanwhile can still end the run in stackInit,
-// after two lines), and commits every page of both arrays with
-// commitWorkers() threads (commitBlock), all joined before it returns.
-// Precondition: n >= 0. On failure the arrays are null, nothing is kept (an
-// array already allocated is released), and the refusal is one line
-// without the program's prefix: addressSpaceRefusal's or memoryRefusal's,
-// decided before anything is allocated, or "cannot allocate <what>:
-// <bytes> bytes" for the temperature array, the result array or the stack
-// block. Cost: the page faults and zeroing of both arrays, shared among the
-// workers.
+// (memoryShortfall with runBytesNeeded(n)), allocates both arrays of elementBytes(n) each, the
+// result array staggered against the temperatures (allocateStaggeredBlock:
+// their elements never share the low address bits the CPU compares first;
+// release them with releaseArrays), checks that a block of the stack pass's
+// size can be had alongside them now (blockAvailable of
+// stackBlockBytes(stackPassCapacity(n)); nothing is held, so a limit reached
+// meanwhile can still end the run in stackInit, after two lines), and
+// prefaults every page of both arrays with prefaultWorkers() threads
+// (prefaultBlock), all joined before it returns. Precondition: n >= 0. On
+// failure the arrays are null, nothing is kept (an array already allocated
+// is released), and the refusal is one line without the program's prefix:
+// addressSpaceRefusal's or memoryRefusal's, decided before anything is
+// allocated, or "cannot allocate <what>: <bytes> bytes" for the temperature
+// array, the result array or the stack block. Cost: the page faults and
+// zeroing of both arrays, shared among the workers.
 arraysOrRefusal allocateArrays(std::int32_t n, const std::vector<memoryRoom>& limits);
 
 // Releases both arrays; null ones are fine. The program calls this only

@@ -16,7 +16,7 @@ inline constexpr std::int32_t kElementCount = 2147483647;
 // The whole run: decides the fill's path (chosenFillPath, whose fill's
 // check may re-seed rand() where the C library's rand() is not the setstate
 // generator), then seeds rand() with the calendar second (seedFromClock),
-// allocates and commits the arrays against `limits` (allocateArrays), and
+// allocates and prefaults the arrays against `limits` (allocateArrays), and
 // runs the measured phases with their report lines to out (runPhases).
 // Returns memoryRefused with the refusal's line, before anything is
 // printed, or what runPhases returns, whose arrays stay allocated

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "memory/commit.h"
+#include "memory/prefault.h"
 
 namespace spans {
 
@@ -20,10 +20,10 @@ namespace spans {
 // array, bound by memory bandwidth, plus a thread start per extra worker.
 std::uint64_t checksum(const std::int32_t* values, std::int32_t n, unsigned workers);
 
-// The commit's chunk (memory/commit.h), in elements: the sweeps share
-// their work out among the commit's workers as it does, for its reasons.
+// The prefault's chunk (memory/prefault.h), in elements: the sweeps share
+// their work out among the prefault's workers as it does, for its reasons.
 inline constexpr std::int32_t kChecksumChunkElements =
-    static_cast<std::int32_t>(kCommitChunkBytes / sizeof(std::int32_t));
+    static_cast<std::int32_t>(kPrefaultChunkBytes / sizeof(std::int32_t));
 
 // A value no pass writes: span counts are never negative.
 inline constexpr std::int32_t kUnwritten = -1;

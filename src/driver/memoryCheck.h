@@ -17,10 +17,12 @@ namespace spans {
 // reaches (on input from 1 to 120 every 120 stays on the stack, so about
 // n / 120 entries: ~72 MB at full size) and the process itself (code,
 // stdio, thread stacks, and ~34 MB of page tables should the kernel refuse
-// huge pages). 256 MiB covers both with room to spare, yet is small beside
-// the two 8.6 GB arrays. Where a block is charged whole at once (Windows'
-// commit limit, strict overcommit) the stack's block costs its full size:
-// allocateArrays tries that block instead of counting it here.
+// huge pages), and the result array's stagger (kStaggerBytes, which can
+// take one more huge page). 256 MiB covers them with room to spare, yet is
+// small beside the two 8.6 GB arrays. Where a block is charged whole at
+// once (Windows' commit limit, strict overcommit) the stack's block costs
+// its full size: allocateArrays tries that block instead of counting it
+// here.
 inline constexpr std::uint64_t kRunMarginBytes = std::uint64_t{256} << 20;
 
 // Bytes a run over n elements needs: two arrays of elementBytes(n) each,

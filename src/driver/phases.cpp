@@ -9,7 +9,7 @@
 #include "driver/reportFormats.h"
 #include "driver/timing.h"
 #include "input/fillRandom.h"
-#include "memory/commit.h"
+#include "memory/prefault.h"
 
 namespace spans {
 
@@ -44,8 +44,8 @@ runOutcome runPhases(spanArrays arrays, std::FILE* out, spanPasses passes) {
   }
   // The stack pass must write every element itself: one it skipped would
   // otherwise still hold the backward scan's equal value. The sweeps lie
-  // outside every figure, so they take every core the commit took.
-  const unsigned workers = commitWorkers();
+  // outside every figure, so they take every core the prefault took.
+  const unsigned workers = prefaultWorkers();
   const std::uint64_t backwardSum = checksumAndMarkUnwritten(arrays.result, arrays.n, workers);
 
   if (const int error = measure(kStackPassLine, out,

@@ -27,7 +27,7 @@ inline constexpr spanPasses kProgramPasses{temperatureUnoptimized, temperatureOp
 // phase is bracketed by two wall-clock readings with nothing else between
 // them, and after the second reading its line (reportFormats.h) goes to out
 // and is flushed (reportPhase). After each pass's line, outside its
-// measurement, the result array's checksum is taken on commitWorkers()
+// measurement, the result array's checksum is taken on prefaultWorkers()
 // threads; after the backward scan's, in the same sweep, every element is
 // set to kUnwritten, so that an element the stack pass leaves unwritten
 // differs from the backward scan's. The checksums tell apart for certain
@@ -39,7 +39,7 @@ inline constexpr spanPasses kProgramPasses{temperatureUnoptimized, temperatureOp
 //     later phase run: "cannot write the report: <system's reason>";
 //   passesDisagree: three lines, then
 //     "the two passes disagree (checksums <a> and <b>)".
-// Precondition: arrays come from allocateArrays (committed, n >= 0).
+// Precondition: arrays come from allocateArrays (prefaulted, n >= 0).
 // Cost: the input, both passes, and outside the measurements one read and
 // write of result and one read, each shared among the workers.
 runOutcome runPhases(spanArrays arrays, std::FILE* out, spanPasses passes = kProgramPasses);

@@ -5,7 +5,7 @@
 namespace spans {
 
 // The size of the system's base page in bytes, the stride at which the
-// commit touches a block: POSIX sysconf(_SC_PAGESIZE) (pageBytes_posix.cpp),
+// prefault touches a block: POSIX sysconf(_SC_PAGESIZE) (pageBytes_posix.cpp),
 // Windows GetSystemInfo's dwPageSize (pageBytes_windows.cpp).
 // kFallbackPageBytes where the system gives no positive figure. Never
 // fails. Cost: one library call (glibc answers from memory, with no system

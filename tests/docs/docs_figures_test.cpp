@@ -20,8 +20,8 @@
 #include "driver/memoryCheck.h"
 #include "driver/reportFormats.h"
 #include "input/temperatureRange.h"
-#include "memory/commit.h"
 #include "memory/elementBytes.h"
+#include "memory/prefault.h"
 #include "memory_claims.h"
 #include "report_format.h"
 
@@ -108,7 +108,7 @@ const NeedSentence kNeedSentences[] = {
     {"TheArraysInGiB", "the two arrays alone take 16 GiB", true},
     {"Resident", "peak resident memory — 16,852,532 KiB", true},
     {"TheMachine", "24 GiB of memory, no swap", true},
-    {"OneArray", "one committed block of 8,589,934,588 bytes", true},
+    {"OneArray", "one prefaulted block of 8,589,934,588 bytes", true},
     {"AMargin", "the arrays and a 256 MiB margin", true},
     {"AnotherNeedLater", "it needs 17.45 GB; the fill test takes 8.6 GB", true},
     {"WrongTenth", "It needs 17.2 GB of memory.", false},
@@ -187,10 +187,10 @@ const SmallFact kSmallFacts[] = {
      {std::uint64_t{spans::kLowestTemperature}, std::uint64_t{spans::kHighestTemperature}},
      "README.md"},
     {"Margin", "([0-9]+) MiB margin", {spans::kRunMarginBytes >> 20}, "README.md"},
-    {"Chunks", "([0-9]+) MiB chunks", {spans::kCommitChunkBytes >> 20}, "docs/performance.md"},
+    {"Chunks", "([0-9]+) MiB chunks", {spans::kPrefaultChunkBytes >> 20}, "docs/performance.md"},
     {"Workers",
      "per core[,;]? \\(?at most ([0-9]+)",
-     {spans::kMaxCommitWorkers},
+     {spans::kMaxPrefaultWorkers},
      "docs/performance.md"},
 };
 

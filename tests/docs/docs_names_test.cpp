@@ -187,7 +187,7 @@ void checkSpan(const std::string& span, const std::string& before, const std::st
   static const std::regex identifier(
       "[A-Za-z_][A-Za-z0-9_]*(?:::[A-Za-z_][A-Za-z0-9_]*)*(?:\\(\\))?");
   static const std::regex hyphenated("[A-Za-z0-9_]+(?:-[A-Za-z0-9_]+)+");
-  static const std::regex commit("[0-9a-f]{7,40}");
+  static const std::regex revision("[0-9a-f]{7,40}");
   static const std::regex testName("([a-z0-9_]+)\\.([a-z0-9_]+)");
   if (span.rfind("SPANS_", 0) == 0) return;  // an option: checkOptions reads the whole line
   if (after.rfind(" preset", 0) == 0 ||
@@ -221,8 +221,8 @@ void checkSpan(const std::string& span, const std::string& before, const std::st
     if (!anyFileMatches(span, false)) faults.push_back("no file like " + span);
     return;
   }
-  if (std::regex_match(span, commit) && span.find_first_of("0123456789") != std::string::npos)
-    return;  // a commit
+  if (std::regex_match(span, revision) && span.find_first_of("0123456789") != std::string::npos)
+    return;  // a revision
   if (std::regex_match(span, hyphenated)) {
     if (!isAnyPreset(span) && tree().targets.count(withoutExe(span)) == 0 &&
         tree().code.find(span) == std::string::npos)
@@ -306,7 +306,7 @@ std::vector<std::string> documentFaults(const document& doc) {
 }
 
 // Function and variable names in a comment: words in lower camel case
-// (runBytesNeeded, kMaxCommitWorkers) and words called (fillRandom()), but
+// (runBytesNeeded, kMaxPrefaultWorkers) and words called (fillRandom()), but
 // not file names (bigBlock_posix.cpp) or the one such word of English here.
 void checkCommentIdentifiers(const std::string& comment, std::vector<std::string>& faults) {
   static const std::regex name(

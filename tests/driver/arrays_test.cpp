@@ -20,6 +20,7 @@
 #include "held_arrays.h"
 #include "memory/bigBlock.h"
 #include "memory/pageBytes.h"
+#include "memory/staggeredBlock.h"
 #include "resident_pages.h"
 
 namespace {
@@ -39,10 +40,35 @@ TEST(AllocateArrays, GivesTwoSeparateWritableArraysOfN) {
   EXPECT_EQ(arrays.result[0], 2);
 }
 
+// The choice the passes' speed rests on, read from the arrays a first
+// allocation in a fresh process gives: the result array starts
+// kStaggerBytes further into a page than the temperatures, so that no
+// element of one shares the low address bits of a nearby element of the
+// other. Blocks past glibc's largest mmap threshold (32 MiB), so that
+// malloc maps them afresh at one offset into a page, as the run's are.
+TEST(AllocateArraysDeathTest, StaggersTheResultArrayAgainstTheTemperatures) {
+  constexpr std::int32_t n = std::int32_t{12} << 20;  // 48 MiB each
+  EXPECT_EXIT(
+      {
+        const spans::arraysOrRefusal memory = spans::allocateArrays(n, {});
+        if (memory.arrays.arr == nullptr) _exit(20);
+        const auto arr = reinterpret_cast<std::uintptr_t>(memory.arrays.arr);
+        const auto result = reinterpret_cast<std::uintptr_t>(memory.arrays.result);
+        if ((result - arr) % spans::kAliasBytes != spans::kStaggerBytes) _exit(21);
+        if (spans::kHugePageBlocks && arr % spans::kHugePageBytes != 0) _exit(22);
+        if (spans::kHugePageBlocks && result % spans::kHugePageBytes != spans::kStaggerBytes) {
+          _exit(23);
+        }
+        spans::releaseArrays(memory.arrays);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 // Transparent huge pages off for the whole process while it lives, so that
 // the kernel backs the arrays page by page, their huge-page advice
 // notwithstanding: with huge pages granted, one touch per huge page backs
-// all of its pages, and a commit that skipped pages would pass. Linux only;
+// all of its pages, and a prefault that skipped pages would pass. Linux only;
 // elsewhere no block gets huge pages in the first place.
 class WithoutHugePages {
  public:
@@ -68,12 +94,12 @@ class WithoutHugePages {
   bool set_ = false;
 };
 
-TEST(AllocateArrays, CommitsEveryPageOfBothArrays) {
+TEST(AllocateArrays, PrefaultsEveryPageOfBothArrays) {
   if (const char* why = residentPagesUnsupported()) GTEST_SKIP() << why;
   const WithoutHugePages smallPages;
   if (const char* why = smallPages.unsupported()) GTEST_SKIP() << why;
   // Large enough for fresh, huge-page-aligned blocks that nothing but the
-  // commit can have backed.
+  // prefault can have backed.
   const std::size_t bytes = 5 * spans::kHugePageBytes + 3 * spans::pageBytes() + 8;
   const auto n = static_cast<std::int32_t>(bytes / sizeof(std::int32_t));
   HeldArrays held(n);
@@ -127,7 +153,7 @@ constexpr std::size_t kProbeBytes = std::size_t{128} << 20;
 
 // Each refusal after an allocation gives back what it took: once refused, a
 // block as large as everything the cap left must still be had. A first
-// round leaves behind what the commit threads keep (cached stacks, malloc
+// round leaves behind what the prefault threads keep (cached stacks, malloc
 // arenas), so that the cap counts only the blocks.
 struct ProbeCase {
   const char* name;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "memory/commit.h"
+#include "memory/prefault.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST(ChecksumSweep, GivesTheDefinedSumOnAnyNumberOfWorkers) {
     v.front() = std::numeric_limits<std::int32_t>::min();
     v.back() = std::numeric_limits<std::int32_t>::max();
     const std::uint64_t expected = definedSum(v);
-    for (const unsigned workers : {0u, 1u, 2u, 3u, spans::kMaxCommitWorkers}) {
+    for (const unsigned workers : {0u, 1u, 2u, 3u, spans::kMaxPrefaultWorkers}) {
       EXPECT_EQ(sumOf(v, workers), expected) << "n " << n << ", workers " << workers;
       Values marked = v;
       EXPECT_EQ(spans::checksumAndMarkUnwritten(marked.data(), n, workers), expected)

@@ -19,9 +19,9 @@
 #include "case_name.h"
 #include "memory/addressSpace.h"
 #include "memory/bigBlock.h"
-#include "memory/commit.h"
 #include "memory/elementBytes.h"
 #include "memory/pageBytes.h"
+#include "memory/prefault.h"
 #include "resident_pages.h"
 #include "sanitizers.h"
 
@@ -137,7 +137,7 @@ TEST(BlockAvailableDeathTest, KeepsNothingOfTheBlockItProbes) {
 const std::size_t kPage = spans::pageBytes();
 
 // A fresh block that the system may not back with huge pages, so that
-// residency is per 4 KiB page and a commit that skips pages shows.
+// residency is per 4 KiB page and a prefault that skips pages shows.
 class SmallPageBlock : public testing::Test {
  protected:
   void SetUp() override {
@@ -155,47 +155,48 @@ class SmallPageBlock : public testing::Test {
 };
 
 // More chunks than the most workers, so that every helper thread has
-// chunks of its own to commit, and one that drops them leaves pages
+// chunks of its own to prefault, and one that drops them leaves pages
 // unbacked.
 constexpr std::size_t kManyChunksBytes = std::size_t{1} << 20;
 
-class CommitBlock : public SmallPageBlock, public testing::WithParamInterface<unsigned> {};
+class PrefaultBlock : public SmallPageBlock, public testing::WithParamInterface<unsigned> {};
 
-TEST_P(CommitBlock, BacksEveryPageWhateverTheWorkerCount) {
-  ASSERT_GT(kBytes / kManyChunksBytes, spans::kMaxCommitWorkers);
-  spans::commitBlock(block, kBytes, GetParam(), kManyChunksBytes);
+TEST_P(PrefaultBlock, BacksEveryPageWhateverTheWorkerCount) {
+  ASSERT_GT(kBytes / kManyChunksBytes, spans::kMaxPrefaultWorkers);
+  spans::prefaultBlock(block, kBytes, GetParam(), kManyChunksBytes);
   EXPECT_EQ(residentPageCount(block, kBytes), std::optional<std::size_t>(kBytes / kPage));
 }
 
-// Every count the program can choose (commitWorkersFor), none and more.
+// Every count the program can choose (prefaultWorkersFor), none and more.
 std::vector<unsigned> everyWorkerCount() {
   std::vector<unsigned> counts;
-  for (unsigned w = 0; w <= spans::kMaxCommitWorkers + 1; ++w) counts.push_back(w);
+  for (unsigned w = 0; w <= spans::kMaxPrefaultWorkers + 1; ++w) counts.push_back(w);
   counts.push_back(64);
   return counts;
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, CommitBlock, testing::ValuesIn(everyWorkerCount()),
+INSTANTIATE_TEST_SUITE_P(Workers, PrefaultBlock, testing::ValuesIn(everyWorkerCount()),
                          [](const testing::TestParamInfo<unsigned>& testInfo) {
                            return std::to_string(testInfo.param) + "Workers";
                          });
 
 // Whatever the system says of its cores, unknown (0) and absurd counts
-// included, the commit gets at least one worker and no more than its cap,
+// included, the prefault gets at least one worker and no more than its cap,
 // and one per core in between; this machine's count is its cores'.
-TEST(CommitWorkers, AreOnePerCoreFromOneToTheCap) {
+TEST(PrefaultWorkers, AreOnePerCoreFromOneToTheCap) {
   std::vector<unsigned> counts = {0u, 1u, 2u, 7u, 1024u, UINT_MAX};
-  for (unsigned c = spans::kMaxCommitWorkers - 1; c <= spans::kMaxCommitWorkers + 1; ++c)
+  for (unsigned c = spans::kMaxPrefaultWorkers - 1; c <= spans::kMaxPrefaultWorkers + 1; ++c)
     counts.push_back(c);
   for (const unsigned cores : counts) {
-    const unsigned workers = spans::commitWorkersFor(cores);
+    const unsigned workers = spans::prefaultWorkersFor(cores);
     EXPECT_GE(workers, 1u) << cores << " cores";
-    EXPECT_LE(workers, spans::kMaxCommitWorkers) << cores << " cores";
-    if (cores >= 1 && cores <= spans::kMaxCommitWorkers) {
+    EXPECT_LE(workers, spans::kMaxPrefaultWorkers) << cores << " cores";
+    if (cores >= 1 && cores <= spans::kMaxPrefaultWorkers) {
       EXPECT_EQ(workers, cores);
     }
   }
-  EXPECT_EQ(spans::commitWorkers(), spans::commitWorkersFor(std::thread::hardware_concurrency()));
+  EXPECT_EQ(spans::prefaultWorkers(),
+            spans::prefaultWorkersFor(std::thread::hardware_concurrency()));
 }
 
 // The block split into many chunks, most of them shared among the workers,
@@ -205,14 +206,15 @@ struct ChunkCase {
   std::size_t chunkBytes;
 };
 
-class CommitBlockInChunks : public SmallPageBlock, public testing::WithParamInterface<ChunkCase> {};
+class PrefaultBlockInChunks : public SmallPageBlock,
+                              public testing::WithParamInterface<ChunkCase> {};
 
-TEST_P(CommitBlockInChunks, BacksEveryPage) {
-  spans::commitBlock(block, kBytes, GetParam().workers, GetParam().chunkBytes);
+TEST_P(PrefaultBlockInChunks, BacksEveryPage) {
+  spans::prefaultBlock(block, kBytes, GetParam().workers, GetParam().chunkBytes);
   EXPECT_EQ(residentPageCount(block, kBytes), std::optional<std::size_t>(kBytes / kPage));
 }
 
-INSTANTIATE_TEST_SUITE_P(Chunks, CommitBlockInChunks,
+INSTANTIATE_TEST_SUITE_P(Chunks, PrefaultBlockInChunks,
                          testing::Values(ChunkCase{1, kPage}, ChunkCase{8, kPage},
                                          ChunkCase{3, 3 * kPage},
                                          ChunkCase{4, std::size_t{1} << 20},
@@ -235,13 +237,13 @@ struct RangeCase {
   std::size_t chunkBytes;
 };
 
-class CommitRange : public SmallPageBlock, public testing::WithParamInterface<RangeCase> {};
+class PrefaultRange : public SmallPageBlock, public testing::WithParamInterface<RangeCase> {};
 
-TEST_P(CommitRange, BacksEveryPageHoldingAByteAndNoOther) {
+TEST_P(PrefaultRange, BacksEveryPageHoldingAByteAndNoOther) {
   const RangeCase& c = GetParam();
   ASSERT_LT(kPage + c.offset + c.bytes, kBytes - kPage);
-  spans::commitBlock(static_cast<unsigned char*>(block) + kPage + c.offset, c.bytes, c.workers,
-                     c.chunkBytes);
+  spans::prefaultBlock(static_cast<unsigned char*>(block) + kPage + c.offset, c.bytes, c.workers,
+                       c.chunkBytes);
   const std::size_t spanned = (c.offset + c.bytes - 1) / kPage + 1;
   const std::optional<std::vector<bool>> resident = residentPages(block, kBytes);
   ASSERT_TRUE(resident.has_value());
@@ -253,8 +255,8 @@ TEST_P(CommitRange, BacksEveryPageHoldingAByteAndNoOther) {
 
 constexpr std::size_t kLong = 7 * spans::kHugePageBytes + 12345;
 const RangeCase kRangeCases[] = {
-    {"OneByteInFromAPage", 1, kLong, 1, spans::kCommitChunkBytes},
-    {"MallocLikeStart", 16, kLong, 3, spans::kCommitChunkBytes},
+    {"OneByteInFromAPage", 1, kLong, 1, spans::kPrefaultChunkBytes},
+    {"MallocLikeStart", 16, kLong, 3, spans::kPrefaultChunkBytes},
     {"ChunkOfAPageAndAByte", 100, kLong, 4, kPage + 1},
     {"ChunkOfThreePagesAndAByte", kPage - 1, kLong, 16, 3 * kPage + 1},
     {"ChunkJustBelowAPage", kPage / 2, std::size_t{1} << 20, 8, kPage - 1},
@@ -263,11 +265,11 @@ const RangeCase kRangeCases[] = {
     {"AcrossOnePageBoundary", kPage - 96, 200, 4, 64},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommitRange, testing::ValuesIn(kRangeCases), byCaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, PrefaultRange, testing::ValuesIn(kRangeCases), byCaseName());
 
 // What the stack pass's block is for n = 262144: 1 MiB, below a huge page,
 // so a plain malloc block that starts a few bytes into a page.
-TEST(CommitBlock, BacksTheLastPageOfAMallocBlock) {
+TEST(PrefaultBlock, BacksTheLastPageOfAMallocBlock) {
   // A fixed threshold: malloc then takes the block from a fresh mapping,
   // not from memory an earlier test left resident.
 #if defined(M_MMAP_THRESHOLD)
@@ -281,7 +283,7 @@ TEST(CommitBlock, BacksTheLastPageOfAMallocBlock) {
   const std::size_t bytes = spans::elementBytes(262144);
   void* const block = spans::allocateBlock(bytes);
   ASSERT_NE(block, nullptr);
-  spans::commitBlock(block, bytes, spans::commitWorkers());
+  spans::prefaultBlock(block, bytes, spans::prefaultWorkers());
   const std::optional<std::vector<bool>> resident = residentPages(block, bytes);
   ASSERT_TRUE(resident.has_value());
   for (std::size_t p = 0; p < resident->size(); ++p) {
@@ -290,13 +292,13 @@ TEST(CommitBlock, BacksTheLastPageOfAMallocBlock) {
   spans::releaseBlock(block);
 }
 
-using CommitBlockDeathTest = SmallPageBlock;
+using PrefaultBlockDeathTest = SmallPageBlock;
 
 // Where no thread can be started (here: no address space left for a thread
-// stack), the calling thread commits every slice itself.
-TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
+// stack), the calling thread prefaults every slice itself.
+TEST_F(PrefaultBlockDeathTest, PrefaultsOnTheCallingThreadWhenNoThreadCanStart) {
   if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
-  auto commitWithoutThreads = [this] {
+  auto prefaultWithoutThreads = [this] {
     capAddressSpace(std::size_t{1} << 20);  // 1 MiB to spare
     try {
       std::thread probe([] {});
@@ -304,13 +306,13 @@ TEST_F(CommitBlockDeathTest, CommitsOnTheCallingThreadWhenNoThreadCanStart) {
       _exit(11);  // threads still start: the test would prove nothing
     } catch (const std::system_error&) {
     }
-    spans::commitBlock(block, kBytes, 8);
+    spans::prefaultBlock(block, kBytes, 8);
     const std::optional<std::size_t> resident = residentPageCount(block, kBytes);
     if (!resident) _exit(12);
     if (*resident != kBytes / kPage) _exit(13);
     _exit(0);
   };
-  EXPECT_EXIT(commitWithoutThreads(), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(prefaultWithoutThreads(), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

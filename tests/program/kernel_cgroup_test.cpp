@@ -8,7 +8,7 @@
 // Every run is capped at 1 GiB of address space as well: the memory check
 // comes before any allocation, so the cap changes no refusal, but should
 // the memory check be broken the run stops at its first allocation instead of
-// committing gigabytes. No test asks for more than a few hundred MiB.
+// prefaulting gigabytes. No test asks for more than a few hundred MiB.
 
 #include <dirent.h>
 #include <errno.h>

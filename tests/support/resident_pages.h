@@ -21,7 +21,7 @@
 
 // Which pages of a block are resident, read from the system (mincore on
 // POSIX, QueryWorkingSetEx on Windows), and fresh blocks none of whose pages
-// are, for tests that check what a commit backs.
+// are, for tests that check what a prefault backs.
 
 // Why page residency cannot be read here, or nullptr. For GTEST_SKIP.
 inline const char* residentPagesUnsupported() {
@@ -99,7 +99,7 @@ inline std::optional<std::size_t> residentPageCount(const void* begin, std::size
 }
 
 // A fresh block of `bytes` that the system backs page by page, never with
-// huge pages, so that residency is per small page and a commit that skips
+// huge pages, so that residency is per small page and a prefault that skips
 // pages shows: an anonymous mapping advised MADV_NOHUGEPAGE where the
 // system has the advice, a VirtualAlloc block on Windows. Nullptr where it
 // cannot be had. Release it with releaseFreshBlock.

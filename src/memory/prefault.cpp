@@ -1,4 +1,4 @@
-#include "memory/commit.h"
+#include "memory/prefault.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,11 +34,11 @@ void touchPages(unsigned char* begin, std::size_t bytes, std::size_t page) {
 
 }  // namespace
 
-void commitBlock(void* block, std::size_t bytes, unsigned workers, std::size_t chunkBytes) {
+void prefaultBlock(void* block, std::size_t bytes, unsigned workers, std::size_t chunkBytes) {
   auto* const begin = static_cast<unsigned char*>(block);
   const std::size_t page = pageBytes();
   // Not (bytes + chunkBytes - 1) / chunkBytes, which wraps for a chunk size
-  // near SIZE_MAX and would commit nothing.
+  // near SIZE_MAX and would prefault nothing.
   const std::size_t chunks = bytes / chunkBytes + (bytes % chunkBytes != 0 ? 1 : 0);
   forEachChunk(chunks, workers, [&](std::size_t k) {
     const std::size_t offset = k * chunkBytes;
@@ -46,8 +46,8 @@ void commitBlock(void* block, std::size_t bytes, unsigned workers, std::size_t c
   });
 }
 
-unsigned commitWorkersFor(unsigned cores) { return std::clamp(cores, 1u, kMaxCommitWorkers); }
+unsigned prefaultWorkersFor(unsigned cores) { return std::clamp(cores, 1u, kMaxPrefaultWorkers); }
 
-unsigned commitWorkers() { return commitWorkersFor(std::thread::hardware_concurrency()); }
+unsigned prefaultWorkers() { return prefaultWorkersFor(std::thread::hardware_concurrency()); }
 
 }  // namespace spans
