@@ -25,14 +25,17 @@ namespace {
 
 using namespace spans;
 
-// The fill by the path the fill's check chose for the stand-in, which must be the
-// one expected of it, the generator's own model (calls for musl's, which
-// has none): a figure for calls under a model's name is no figure.
+// The fill by the path the fill's check chose for the stand-in, which must
+// be the one expected of it, the generator's own model (calls for musl's,
+// which has none): a figure for calls under a model's name is no figure,
+// and the suite fails on it.
 void BM_FillStandIn(benchmark::State& state, const standInCase* generator) {
   useStandIn(generator->generator);
   const fillPath path = recogniseFillPath();
   if (path != generator->expected) {
-    state.SkipWithError((std::string("the fill's check chose ") + fillPathName(path)).c_str());
+    const std::string why = std::string("the fill's check chose ") + fillPathName(path);
+    recordFailure(std::string("BM_FillStandIn/") + generator->name, state.range(0), why);
+    state.SkipWithError(why.c_str());
     return;
   }
   const auto n = static_cast<std::int32_t>(state.range(0));

@@ -83,21 +83,21 @@ Pass otherPass(Pass pass) {
 }
 
 // The spans rising input has: every element before index i is smaller, so
-// index i counts i. What the stack pass is checked against where the
+// index i counts i. What the stack pass is compared with where the
 // backward scan on that input would take minutes.
 void risingSpans(const std::int32_t* /*arr*/, std::int32_t n, std::int32_t* result) {
   for (std::int32_t i = 0; i < n; ++i) result[i] = i;
 }
 
-// What a pass's whole result is checked against: the other pass, but the
+// What a pass's whole result is compared with: the other pass, but the
 // spans' closed form where the other is the backward scan on rising input
 // past kLargestQuadratic.
-struct resultCheck {
+struct resultReference {
   Pass expected;
   const char* mismatch;
 };
 
-resultCheck checkFor(Pass pass, Shape shape, std::int32_t n) {
+resultReference referenceFor(Pass pass, Shape shape, std::int32_t n) {
   if (pass == temperatureOptimized && shape == Shape::Rising && n > kLargestQuadratic) {
     return {risingSpans, "the stack pass disagrees with the spans rising input has"};
   }
@@ -105,8 +105,8 @@ resultCheck checkFor(Pass pass, Shape shape, std::int32_t n) {
 }
 
 // One indirect call per whole pass; the per-element loops are untouched.
-// After timing, the whole result on the input last timed is checked
-// (checkFor), and a result that differs fails the suite and labels the
+// After timing, the whole result on the input last timed is compared with
+// its reference (referenceFor), and a result that differs fails the suite and labels the
 // row: a figure for a wrong answer is no figure.
 void BM_Pass(benchmark::State& state, const std::string& name, Pass pass, Shape shape) {
   const auto n = static_cast<std::int32_t>(state.range(0));
@@ -123,11 +123,11 @@ void BM_Pass(benchmark::State& state, const std::string& name, Pass pass, Shape 
     benchmark::ClobberMemory();
     copy = copy + 1 == copies ? 0 : copy + 1;
   }
-  const resultCheck check = checkFor(pass, shape, n);
+  const resultReference reference = referenceFor(pass, shape, n);
   std::vector<std::int32_t> expected(static_cast<std::size_t>(n));
-  check.expected(timed, n, expected.data());
+  reference.expected(timed, n, expected.data());
   if (!std::equal(expected.begin(), expected.end(), arrays.result)) {
-    recordFailure(name, n, check.mismatch);
+    recordFailure(name, n, reference.mismatch);
     state.SetLabel("DISAGREE");
   }
   reportPerElement(state, n);

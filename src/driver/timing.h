@@ -10,7 +10,7 @@ namespace spans {
 // Wall-clock time: timespec_get with TIME_UTC where the C library has it
 // (wallClock_timespec.cpp), the same calendar clock through
 // std::chrono::system_clock where it has not (wallClock_chrono.cpp: the
-// Microsoft runtime MinGW links). A clock step during a phase is not
+// Microsoft runtime MinGW links). A clock change during a phase is not
 // compensated: the run reports what the clock says, even a negative
 // duration. The call's status is not examined; the value starts zeroed.
 // Cost: one clock reading.
@@ -25,8 +25,8 @@ timespec fromNanoseconds(std::int64_t nanoseconds);
 
 }  // namespace spans
 
-// The time from start to end, with at most one nanosecond borrow: for
-// normalised arguments the result has 0 <= tv_nsec < 1000000000, and a
+// The time from start to end, with at most one borrow of a second into
+// the nanoseconds: for normalised arguments the result has 0 <= tv_nsec < 1000000000, and a
 // negative tv_sec when end lies before start. Constant time.
 timespec deltaT(timespec start, timespec end);
 
