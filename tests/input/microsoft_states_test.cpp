@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "input/microsoft.h"
+#include "microsoft_reference.h"
 
 namespace {
 
 using namespace spans;
-
-std::uint32_t microsoftByHand(std::uint32_t s) { return s * 214013u + 2531011u; }
-int microsoftValue(std::uint32_t s) { return static_cast<int>(s >> 16 & 32767u); }
 
 // What a state `first` and the states after it give, by the reference.
 std::vector<int> outputsFrom(std::uint32_t first, int count) {

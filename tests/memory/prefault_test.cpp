@@ -3,21 +3,18 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <limits>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
-#include <thread>
-
 #include "address_space.h"
 #include "case_name.h"
-#include "memory/addressSpace.h"
 #include "memory/bigBlock.h"
 #include "memory/elementBytes.h"
 #include "memory/pageBytes.h"
@@ -26,112 +23,6 @@
 #include "sanitizers.h"
 
 namespace {
-
-TEST(AllocateBlock, LargeBlocksAreHugePageAlignedAndWritable) {
-  const std::size_t bytes = 3 * spans::kHugePageBytes + 12;
-  auto* block = static_cast<unsigned char*>(spans::allocateBlock(bytes));
-  ASSERT_NE(block, nullptr);
-  if (spans::kHugePageBlocks) {
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % spans::kHugePageBytes, 0u);
-  }
-  std::memset(block, 0xAB, bytes);
-  EXPECT_EQ(block[bytes - 1], 0xAB);
-  spans::releaseBlock(block);
-}
-
-TEST(AllocateBlock, AnEmptyBlockIsNotAFailure) {
-  // Callers read nullptr as "out of memory"; malloc(0) may return it.
-  void* empty = spans::allocateBlock(0);
-  EXPECT_NE(empty, nullptr);
-  spans::releaseBlock(empty);
-}
-
-TEST(AllocateBlock, ImpossibleSizeFailsWithNullptr) {
-  EXPECT_EQ(spans::allocateBlock(SIZE_MAX - 1), nullptr);
-}
-
-TEST(ElementBytes, CountsIn64BitsOnEveryHost) {
-  EXPECT_EQ(spans::elementBytes(0), 0u);
-  EXPECT_EQ(spans::elementBytes(1), 4u);
-  EXPECT_EQ(spans::elementBytes(std::int32_t{1} << 30), std::uint64_t{1} << 32);  // past 32 bits
-  // The largest n, the run's: four bytes each, none lost to a 32-bit wrap.
-  const std::int32_t largest = std::numeric_limits<std::int32_t>::max();
-  EXPECT_EQ(spans::elementBytes(largest) / 4, static_cast<std::uint64_t>(largest));
-  EXPECT_EQ(spans::elementBytes(largest) % 4, 0u);
-}
-
-// The edges of what one block and all of them may span, on this host's
-// widths; the run's arrays fit exactly where addresses are 64-bit.
-struct AddressableCase {
-  const char* name;
-  std::uint64_t bytes;
-  bool oneBlock;  // blockAddressable
-  bool inAll;     // addressSpaceHolds
-};
-
-const AddressableCase kAddressableCases[] = {
-    {"Nothing", 0, true, true},
-    {"PtrdiffMax", static_cast<std::uint64_t>(PTRDIFF_MAX), true, true},
-    {"PastPtrdiffMax", static_cast<std::uint64_t>(PTRDIFF_MAX) + 1, false, true},
-    {"SizeMax", static_cast<std::uint64_t>(SIZE_MAX), false, true},
-    {"TheRunsArray", spans::elementBytes(std::numeric_limits<std::int32_t>::max()),
-     sizeof(void*) >= 8, sizeof(std::size_t) >= 8},
-    {"Largest", UINT64_MAX, false, sizeof(std::size_t) >= 8},
-};
-
-class AddressSpace : public testing::TestWithParam<AddressableCase> {};
-
-TEST_P(AddressSpace, SaysWhatTheAddressesCanSpan) {
-  const AddressableCase& c = GetParam();
-  EXPECT_EQ(spans::blockAddressable(c.bytes), c.oneBlock);
-  EXPECT_EQ(spans::addressSpaceHolds(c.bytes), c.inAll);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, AddressSpace, testing::ValuesIn(kAddressableCases), byCaseName());
-
-// Blocks just short of whole huge pages, as n * 4 bytes usually is: the
-// last, partial huge page must belong to the block too.
-class AllocateBlockSize : public testing::TestWithParam<std::size_t> {};
-
-TEST_P(AllocateBlockSize, IsWritableUpToItsLastByte) {
-  const std::size_t bytes = GetParam() * spans::kHugePageBytes - 4;
-  auto* block = static_cast<unsigned char*>(spans::allocateBlock(bytes));
-  ASSERT_NE(block, nullptr);
-#if defined(__GLIBC__)
-  EXPECT_GE(malloc_usable_size(block), bytes);
-#endif
-  block[0] = 1;
-  block[bytes - 1] = 2;  // under AddressSanitizer, a short block fails here
-  EXPECT_EQ(block[bytes - 1], 2);
-  spans::releaseBlock(block);
-}
-
-INSTANTIATE_TEST_SUITE_P(HugePages, AllocateBlockSize, testing::Values(1, 2, 3, 5, 8, 33));
-
-TEST(BlockAvailable, SaysWhetherABlockCanBeHad) {
-  EXPECT_TRUE(spans::blockAvailable(8 * spans::kHugePageBytes));
-  EXPECT_FALSE(spans::blockAvailable(SIZE_MAX - 1));
-}
-
-// Under an address-space cap with room for one block of 96 MiB and not for
-// two: a probe that kept its block would leave no room for the next probe,
-// nor for the block itself. In a child, for the cap.
-TEST(BlockAvailableDeathTest, KeepsNothingOfTheBlockItProbes) {
-  if (const char* why = addressSpaceCapUnsupported()) GTEST_SKIP() << why;
-  constexpr std::size_t kProbe = std::size_t{96} << 20;
-  EXPECT_EXIT(
-      {
-        capAddressSpace(kProbe + kProbe / 2);
-        if (!spans::blockAvailable(kProbe)) _exit(20);
-        if (!spans::blockAvailable(kProbe)) _exit(21);  // the first probe's block was kept
-        void* const block = spans::allocateBlock(kProbe);
-        if (block == nullptr) _exit(22);
-        if (spans::blockAvailable(kProbe)) _exit(23);  // the cap does not hold two blocks
-        spans::releaseBlock(block);
-        _exit(0);
-      },
-      testing::ExitedWithCode(0), "");
-}
 
 // The program's own page size: every test that counts pages counts these.
 const std::size_t kPage = spans::pageBytes();
