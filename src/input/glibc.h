@@ -221,7 +221,7 @@ struct glibcLanes {
 
   // temperatureOf(r >> 1) of every lane: the value rand() returns is r >> 1.
   SPANS_LANES_INLINE static u32 reduced(const u32& values) {
-    return temperatureLanes<lanes>(values >> 1);
+    return temperatureOfHalfLanes<lanes>(values);
   }
 
   // `window` vectors, writing window * lanes values to out; the ring comes
@@ -248,10 +248,16 @@ struct glibcLanes {
   SPANS_LANES_INLINE static void wholeVectors(u32 (&h)[window], std::int32_t* out,
                                               std::int64_t& done, std::int64_t n) {
     constexpr std::int64_t perRound = std::int64_t{window} * lanes;
+    // The rounds on a copy of the ring that nothing takes the address of,
+    // which g++ keeps in registers, instead of storing every new vector to
+    // the caller's ring as well.
+    u32 ring[window];
+    for (int j = 0; j < window; ++j) ring[j] = h[j];
     for (const std::int64_t rounds = done + (n - done) / perRound * perRound; done < rounds;
          done += perRound) {
-      round<stream>(h, out + done, std::make_index_sequence<window>());
+      round<stream>(ring, out + done, std::make_index_sequence<window>());
     }
+    for (int j = 0; j < window; ++j) h[j] = ring[j];
     for (const std::int64_t whole = done + (n - done) / lanes * lanes; done < whole;
          done += lanes) {
       storeLanes<lanes, stream>(out + done, reduced(nextAndShift(h)));

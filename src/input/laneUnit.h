@@ -19,5 +19,6 @@
       oneWordStep<width, parkMillerModel<parkMillerVariant::darwin>>(),  \
       oneWordStep<width, parkMillerModel<parkMillerVariant::freeBsd>>(), \
       reduceLanes<width>,                                                \
+      reduceHalvesLanes<width>,                                          \
   };                                                                     \
   }

@@ -159,6 +159,41 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::i32 times120(typename laneTypes<la
   return q * kTemperatureValues;
 }
 
+// 240 q for 0 <= q < 2^15 in every lane, as times120. Only where the
+// unit has byte sums.
+template <int lanes>
+SPANS_LANES_INLINE typename laneTypes<lanes>::i32 times240(typename laneTypes<lanes>::i32 q) {
+  using i32 = typename laneTypes<lanes>::i32;
+#if defined(__AVX512BW__)
+  if constexpr (lanes == 16) return (i32)_mm512_madd_epi16((__m512i)q, _mm512_set1_epi32(240));
+#endif
+#if defined(__AVX2__)
+  if constexpr (lanes == 8) return (i32)_mm256_madd_epi16((__m256i)q, _mm256_set1_epi32(240));
+#endif
+#if defined(__SSE2__)
+  if constexpr (lanes == 4) return (i32)_mm_madd_epi16((__m128i)q, _mm_set1_epi32(240));
+#endif
+  return q * 240;
+}
+
+// (y >> 1) + 1 for 0 <= y < 2^16 in every lane: the rounding average of
+// each 16-bit half with 1 in the low one and 0 in the high one (whose
+// half of y is 0). Only where the unit has byte sums.
+template <int lanes>
+SPANS_LANES_INLINE typename laneTypes<lanes>::u32 averageWithOne(typename laneTypes<lanes>::i32 y) {
+  using u32 = typename laneTypes<lanes>::u32;
+#if defined(__AVX512BW__)
+  if constexpr (lanes == 16) return (u32)_mm512_avg_epu16((__m512i)y, _mm512_set1_epi32(1));
+#endif
+#if defined(__AVX2__)
+  if constexpr (lanes == 8) return (u32)_mm256_avg_epu16((__m256i)y, _mm256_set1_epi32(1));
+#endif
+#if defined(__SSE2__)
+  if constexpr (lanes == 4) return (u32)_mm_avg_epu16((__m128i)y, _mm_set1_epi32(1));
+#endif
+  return ((u32)y >> 1) + 1u;
+}
+
 // The high half of each 16-bit half of t times 34953 = ceil(2^22 / 120).
 template <int lanes>
 SPANS_LANES_INLINE typename laneTypes<lanes>::u32 quotientHalves(typename laneTypes<lanes>::i32 t) {
@@ -194,6 +229,29 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(
   const f32 scaled = __builtin_convertvector(t, f32) * kOneIn120;
   const i32 q = __builtin_convertvector(scaled, i32);
   return (u32)(t - times120<lanes>(q) + kLowestTemperature);
+}
+
+// temperatureOf(r >> 1) in every lane, for any 32-bit r: the value glibc's
+// rand() returns is r >> 1. Where the unit has byte sums, reducing r
+// itself saves the shift: 2^8, 2^16 and 2^24 are all 16 (mod 240) as
+// well, so the byte sums of r give t = r (mod 240), t < 2^14; its quotient
+// by 240 is the high half of t times m = ceil(2^23 / 240) (the same
+// 34953), shifted by 7, exact while t < 74,900. Then y = t - 240 q =
+// r (mod 240), and (r >> 1) % 120 + 1 = (y >> 1) + 1 = (y + 2) >> 1, one
+// rounding average of y and 1 (pavgw, at each width), which saves the
+// addition too.
+template <int lanes>
+SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureOfHalfLanes(
+    typename laneTypes<lanes>::u32 r) {
+  using i32 = typename laneTypes<lanes>::i32;
+  if constexpr (kByteSums<lanes>) {
+    static_assert(kLowestTemperature == 1, "the average adds exactly 1");
+    const i32 t = residueLanes<lanes>(r);
+    const i32 q = (i32)(quotientHalves<lanes>(t) >> 7);
+    return averageWithOne<lanes>(t - times240<lanes>(q));
+  } else {
+    return temperatureLanes<lanes>(r >> 1);
+  }
 }
 
 // Streaming stores: past kStreamFrom values a lane step writes its whole
@@ -266,6 +324,21 @@ void reduceLanes(const std::uint32_t* x, std::int32_t* out, std::int64_t count) 
     std::memcpy(out + i, &reduced, sizeof reduced);
   }
   for (; i < count; ++i) out[i] = temperatureOfLane(x[i]);
+}
+
+// temperatureOf(x[i] >> 1) for i < count by the lanes above
+// (laneTable::reduceHalves).
+template <int lanes>
+void reduceHalvesLanes(const std::uint32_t* x, std::int32_t* out, std::int64_t count) {
+  using u32 = typename laneTypes<lanes>::u32;
+  std::int64_t i = 0;
+  for (; i + lanes <= count; i += lanes) {
+    u32 v;
+    std::memcpy(&v, x + i, sizeof v);
+    const u32 reduced = temperatureOfHalfLanes<lanes>(v);
+    std::memcpy(out + i, &reduced, sizeof reduced);
+  }
+  for (; i < count; ++i) out[i] = temperatureOfLane(x[i] >> 1);
 }
 
 // The lane step of a one-word generator, on its model's static members:

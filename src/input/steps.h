@@ -54,6 +54,9 @@ struct laneTable {
   step parkMillerDarwin;
   step parkMillerFreeBsd;
   reduceFunction reduce;
+  // temperatureOf(x[i] >> 1) for any 32-bit x[i], i < count: glibc's
+  // step's reduction, which the exhaustive test checks too.
+  reduceFunction reduceHalves;
 };
 extern const laneTable kLanes4;
 extern const laneTable kLanes8;
