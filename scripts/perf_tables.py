@@ -441,11 +441,29 @@ def layout_faults(_suite, runs):
                   "stack block in huge pages", "arrays not in huge pages"], rows, "lrrrrr")
 
 
-def layout_pairs(_suite, runs):
-    """The final pairs: each phase, the time before the first clock and the
-    wall time of both builds, their medians, and program ÷ plain of the
-    medians; the wall ratio pair by pair beside each program run."""
-    pairs = runs["passes_layout"]["pairs"]
+def layout_pairs(key):
+    """The pairs under passes_layout[key]: each phase, the time before the
+    first clock and the wall time of both builds, their medians, and
+    program ÷ plain of the medians; the wall ratio pair by pair beside each
+    program run."""
+    return lambda _suite, runs: pairs_table(runs["passes_layout"][key])
+
+
+def layout_placement(_suite, runs):
+    """The stack pass of each build against where its loop's exit branch
+    lies: the runs, their median, and the branch's address and its offset
+    into a 64-byte line."""
+    rows = []
+    for r in runs["passes_layout"]["placement"]["rows"]:
+        address = int(r["branch"], 16)
+        rows.append([r["build"], f"`{r['branch']}`", str(address % 64), str(len(r["runs"])),
+                     median_of(r["runs"]) + " s",
+                     min(r["runs"], key=float) + " to " + max(r["runs"], key=float) + " s"])
+    return table(["Build", "loop exit branch", "offset into a 64-byte line", "runs",
+                  "stack pass, median", "range"], rows, "llrrrl")
+
+
+def pairs_table(pairs):
 
     def figures(run):
         return run["phases"] + [run["before_first_clock"], run["wall"]]
@@ -493,7 +511,9 @@ TABLES = {
     "layout_small": layout_small,
     "layout_variants": layout_variants,
     "layout_faults": layout_faults,
-    "layout_pairs": layout_pairs,
+    "layout_pairs": layout_pairs("pairs"),
+    "layout_pairs_merged": layout_pairs("pairs_merged"),
+    "layout_placement": layout_placement,
 }
 
 
