@@ -18,7 +18,12 @@ namespace {
 
 using namespace spans;
 
-TEST(ReduceLanes, GivesTemperatureOfForEveryValueRandCanReturn) {
+// Runs `reduction` of every width this CPU runs over every value below
+// `limit` in blocks, and fails on each value whose reduction is not
+// temperatureOf(expected(value)), naming the first five.
+template <typename Expected>
+void expectEveryValue(reduceFunction laneTable::*reduction, std::uint64_t limit,
+                      Expected expected) {
   const laneTables& widths = runnableLaneTables();
   if (widths.count == 0) GTEST_SKIP() << "this build has no vector reduction";
   constexpr std::size_t kBlock = std::size_t{1} << 20;
@@ -27,11 +32,11 @@ TEST(ReduceLanes, GivesTemperatureOfForEveryValueRandCanReturn) {
   for (int w = 0; w < widths.count; ++w) {
     const laneTable& width = *widths.tables[w];
     std::uint64_t mismatches = 0;
-    for (std::uint64_t base = 0; base < (std::uint64_t{1} << 31); base += kBlock) {
+    for (std::uint64_t base = 0; base < limit; base += kBlock) {
       for (std::size_t i = 0; i < kBlock; ++i) x[i] = static_cast<std::uint32_t>(base + i);
-      width.reduce(x.data(), got.data(), static_cast<std::int64_t>(kBlock));
+      (width.*reduction)(x.data(), got.data(), static_cast<std::int64_t>(kBlock));
       for (std::size_t i = 0; i < kBlock; ++i) {
-        if (got[i] != temperatureOf(static_cast<int>(x[i])) && ++mismatches <= 5) {
+        if (got[i] != temperatureOf(expected(x[i])) && ++mismatches <= 5) {
           ADD_FAILURE() << width.lanes << " lanes: value " << x[i] << " gives " << got[i];
         }
       }
@@ -40,26 +45,14 @@ TEST(ReduceLanes, GivesTemperatureOfForEveryValueRandCanReturn) {
   }
 }
 
+TEST(ReduceLanes, GivesTemperatureOfForEveryValueRandCanReturn) {
+  expectEveryValue(&laneTable::reduce, std::uint64_t{1} << 31,
+                   [](std::uint32_t x) { return static_cast<int>(x); });
+}
+
 TEST(ReduceLanes, GivesTemperatureOfHalfForEvery32BitValue) {
-  const laneTables& widths = runnableLaneTables();
-  if (widths.count == 0) GTEST_SKIP() << "this build has no vector reduction";
-  constexpr std::size_t kBlock = std::size_t{1} << 20;
-  std::vector<std::uint32_t> r(kBlock);
-  std::vector<std::int32_t> got(kBlock);
-  for (int w = 0; w < widths.count; ++w) {
-    const laneTable& width = *widths.tables[w];
-    std::uint64_t mismatches = 0;
-    for (std::uint64_t base = 0; base < (std::uint64_t{1} << 32); base += kBlock) {
-      for (std::size_t i = 0; i < kBlock; ++i) r[i] = static_cast<std::uint32_t>(base + i);
-      width.reduceHalves(r.data(), got.data(), static_cast<std::int64_t>(kBlock));
-      for (std::size_t i = 0; i < kBlock; ++i) {
-        if (got[i] != temperatureOf(static_cast<int>(r[i] >> 1)) && ++mismatches <= 5) {
-          ADD_FAILURE() << width.lanes << " lanes: value " << r[i] << " gives " << got[i];
-        }
-      }
-    }
-    EXPECT_EQ(mismatches, 0u) << width.lanes << " lanes";
-  }
+  expectEveryValue(&laneTable::reduceHalves, std::uint64_t{1} << 32,
+                   [](std::uint32_t r) { return static_cast<int>(r >> 1); });
 }
 
 }  // namespace
