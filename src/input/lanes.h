@@ -146,7 +146,7 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::i32 residueLanes(typename laneType
 // would otherwise make three shifts and subtractions.
 template <int lanes>
 SPANS_LANES_INLINE typename laneTypes<lanes>::i32 times120(typename laneTypes<lanes>::i32 q) {
-  using i32 = typename laneTypes<lanes>::i32;
+  using i32 [[maybe_unused]] = typename laneTypes<lanes>::i32;
 #if defined(__AVX512BW__)
   if constexpr (lanes == 16) return (i32)_mm512_madd_epi16((__m512i)q, _mm512_set1_epi32(120));
 #endif
@@ -163,7 +163,7 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::i32 times120(typename laneTypes<la
 // unit has byte sums.
 template <int lanes>
 SPANS_LANES_INLINE typename laneTypes<lanes>::i32 times240(typename laneTypes<lanes>::i32 q) {
-  using i32 = typename laneTypes<lanes>::i32;
+  using i32 [[maybe_unused]] = typename laneTypes<lanes>::i32;
 #if defined(__AVX512BW__)
   if constexpr (lanes == 16) return (i32)_mm512_madd_epi16((__m512i)q, _mm512_set1_epi32(240));
 #endif
