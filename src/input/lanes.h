@@ -141,39 +141,24 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::i32 residueLanes(typename laneType
   return (i32)(((x >> 16) << 4) + (x & 0xFFFFu));
 }
 
-// 120 q for 0 <= q < 2^15 in every lane: where the unit has pmaddwd, one
-// multiply-add of q's low half by 120 (its high half is 0), which g++
-// would otherwise make three shifts and subtractions.
-template <int lanes>
-SPANS_LANES_INLINE typename laneTypes<lanes>::i32 times120(typename laneTypes<lanes>::i32 q) {
+// k q for 0 <= q < 2^15 and 0 < k < 2^15 in every lane (k is 120, or 240
+// for glibc's halves): where the unit has pmaddwd, one multiply-add of q's
+// low half by k (its high half is 0), which g++ would otherwise make three
+// shifts and subtractions.
+template <int lanes, int k>
+SPANS_LANES_INLINE typename laneTypes<lanes>::i32 timesSmall(typename laneTypes<lanes>::i32 q) {
+  static_assert(0 < k && k < (1 << 15), "k must fit the low 16-bit half");
   using i32 [[maybe_unused]] = typename laneTypes<lanes>::i32;
 #if defined(__AVX512BW__)
-  if constexpr (lanes == 16) return (i32)_mm512_madd_epi16((__m512i)q, _mm512_set1_epi32(120));
+  if constexpr (lanes == 16) return (i32)_mm512_madd_epi16((__m512i)q, _mm512_set1_epi32(k));
 #endif
 #if defined(__AVX2__)
-  if constexpr (lanes == 8) return (i32)_mm256_madd_epi16((__m256i)q, _mm256_set1_epi32(120));
+  if constexpr (lanes == 8) return (i32)_mm256_madd_epi16((__m256i)q, _mm256_set1_epi32(k));
 #endif
 #if defined(__SSE2__)
-  if constexpr (lanes == 4) return (i32)_mm_madd_epi16((__m128i)q, _mm_set1_epi32(120));
+  if constexpr (lanes == 4) return (i32)_mm_madd_epi16((__m128i)q, _mm_set1_epi32(k));
 #endif
-  return q * kTemperatureValues;
-}
-
-// 240 q for 0 <= q < 2^15 in every lane, as times120. Only where the
-// unit has byte sums.
-template <int lanes>
-SPANS_LANES_INLINE typename laneTypes<lanes>::i32 times240(typename laneTypes<lanes>::i32 q) {
-  using i32 [[maybe_unused]] = typename laneTypes<lanes>::i32;
-#if defined(__AVX512BW__)
-  if constexpr (lanes == 16) return (i32)_mm512_madd_epi16((__m512i)q, _mm512_set1_epi32(240));
-#endif
-#if defined(__AVX2__)
-  if constexpr (lanes == 8) return (i32)_mm256_madd_epi16((__m256i)q, _mm256_set1_epi32(240));
-#endif
-#if defined(__SSE2__)
-  if constexpr (lanes == 4) return (i32)_mm_madd_epi16((__m128i)q, _mm_set1_epi32(240));
-#endif
-  return q * 240;
+  return q * k;
 }
 
 // (y >> 1) + 1 for 0 <= y < 2^16 in every lane: the rounding average of
@@ -224,11 +209,11 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(
     // 1 / 120 by less than 1.2e-7, which moves t / 120 by less than 1 / 120
     // while t < 74,900, so no quotient reaches the next integer.
     const i32 q = (i32)(quotientHalves<lanes>(t) >> 6);
-    return (u32)(t - times120<lanes>(q) + kLowestTemperature);
+    return (u32)(t - timesSmall<lanes, kTemperatureValues>(q) + kLowestTemperature);
   }
   const f32 scaled = __builtin_convertvector(t, f32) * kOneIn120;
   const i32 q = __builtin_convertvector(scaled, i32);
-  return (u32)(t - times120<lanes>(q) + kLowestTemperature);
+  return (u32)(t - timesSmall<lanes, kTemperatureValues>(q) + kLowestTemperature);
 }
 
 // temperatureOf(r >> 1) in every lane, for any 32-bit r: the value glibc's
@@ -248,7 +233,7 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureOfHalfLanes(
     static_assert(kLowestTemperature == 1, "the average adds exactly 1");
     const i32 t = residueLanes<lanes>(r);
     const i32 q = (i32)(quotientHalves<lanes>(t) >> 7);
-    return averageWithOne<lanes>(t - times240<lanes>(q));
+    return averageWithOne<lanes>(t - timesSmall<lanes, 2 * kTemperatureValues>(q));
   } else {
     return temperatureLanes<lanes>(r >> 1);
   }
