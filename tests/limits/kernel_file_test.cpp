@@ -10,24 +10,14 @@
 #include "fixture_files.h"
 #include "limits/kernelFile.h"
 #include "posix_files.h"
+#include "reader_fixtures.h"
 
 namespace {
 
 using namespace spans;
 
-class KernelFile : public testing::Test {
- protected:
-  void SetUp() override {
-    scratch.emplace("spans-file");
-    ASSERT_FALSE(scratch->path.empty()) << "no scratch directory in /tmp";
-    scratchPath = scratch->path;
-  }
-  std::string write(const std::string& relative, const std::string& text) {
-    return writeBelow(scratchPath, relative, text);
-  }
-  std::optional<scratchDirectory> scratch;
-  std::string scratchPath;
-};
+// The readers' scratch directory (reader_fixtures.h).
+class KernelFile : public Fixtures {};
 
 // A FIFO with a writer holding it open and a device are no files the
 // kernel writes limits in: nothing, at once, nothing read. /dev/null would
