@@ -4,11 +4,13 @@
 // fill_models_bench.cpp) share: their arrays from the program's own
 // allocator (committed; huge pages where granted), the failures that end a
 // suite with status 1, the per-element figure, each model's steps alone,
-// and the store limit every figure stands beside.
+// the store limit every figure stands beside, and writes timed once into
+// arrays fresh from their prefault, as the program's input is.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +66,35 @@ inline void reportPerElement(benchmark::State& state, std::int32_t n) {
                                                      benchmark::Counter::kInvert);
 }
 
+// Times `write` once per iteration into arrays allocated and prefaulted
+// for that iteration alone (allocateArrays), as the program's input phase
+// finds its array: the write meets pages fresh from the prefault, never
+// ones warm from the iteration before, whose lines a repeated write of one
+// buffer may still find in the cache. The allocation, the prefault and the
+// release stay off the clock, so the row must be registered with
+// UseManualTime(). Where the arrays cannot be had, the row fails as
+// arraysFor's does. Cost per iteration: the allocation and prefault of both
+// arrays of n elements, beside the write.
+template <typename Write>
+void timeIntoFreshArrays(benchmark::State& state, std::int32_t n, Write write) {
+  for (auto _ : state) {
+    const spans::arraysOrRefusal memory = spans::allocateArrays(n, {});
+    if (memory.arrays.arr == nullptr) {
+      recordFailure("the arrays", n, memory.refusal);
+      state.SkipWithError(memory.refusal.c_str());
+      return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    write(memory.arrays.arr, n);
+    const auto end = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(memory.arrays.arr);
+    benchmark::ClobberMemory();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    spans::releaseArrays(memory.arrays);
+  }
+  reportPerElement(state, n);
+}
+
 // The store limit: one core writing the row's n elements with the C
 // library's memset.
 inline void BM_Memset(benchmark::State& state) {
@@ -79,6 +110,15 @@ inline void BM_Memset(benchmark::State& state) {
                           static_cast<std::int64_t>(spans::elementBytes(n)));
   reportPerElement(state, n);
   spans::releaseArrays(arrays);
+}
+
+// The store limit as the program's input meets it: memset of the row's n
+// elements into arrays fresh from their prefault (timeIntoFreshArrays).
+inline void BM_MemsetFresh(benchmark::State& state) {
+  timeIntoFreshArrays(state, static_cast<std::int32_t>(state.range(0)),
+                      [](std::int32_t* arr, std::int32_t n) {
+                        std::memset(arr, 0x5A, static_cast<std::size_t>(spans::elementBytes(n)));
+                      });
 }
 
 // One of a model's steps alone (steps.h), continuing one sequence from an

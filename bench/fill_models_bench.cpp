@@ -1,8 +1,10 @@
 // fillRandom with each C library generator behind rand(): this
 // program's own rand() and srand() (tests/input/stand_in_rand.cpp) run it,
 // and the fill takes the path the fill's check chooses, as it would on that
-// C library. Beside each, the same generator called once per element, each
-// model's steps alone, and one core's store limit, memset of the same bytes.
+// C library, once into arrays fresh from their prefault, as the program
+// fills its own. Beside each, the same generator called once per element,
+// each model's steps alone, and one core's store limit, memset of the same
+// bytes into fresh arrays too.
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +30,8 @@ using namespace spans;
 // The fill by the path the fill's check chose for the stand-in, which must
 // be the one expected of it, the generator's own model (calls for musl's,
 // which has none): a figure for calls under a model's name is no figure,
-// and the suite fails on it.
+// and the suite fails on it. Each iteration is one fill into arrays fresh
+// from their prefault, as the program's input phase is.
 void BM_FillStandIn(benchmark::State& state, const standInCase* generator) {
   useStandIn(generator->generator);
   const fillPath path = recogniseFillPath();
@@ -38,17 +41,9 @@ void BM_FillStandIn(benchmark::State& state, const standInCase* generator) {
     state.SkipWithError(why.c_str());
     return;
   }
-  const auto n = static_cast<std::int32_t>(state.range(0));
-  const spanArrays arrays = arraysFor(state, n);
-  if (arrays.arr == nullptr) return;
   std::srand(1);
-  for (auto _ : state) {
-    fillRandomBy(path, arrays.arr, n);
-    benchmark::DoNotOptimize(arrays.arr);
-    benchmark::ClobberMemory();
-  }
-  reportPerElement(state, n);
-  releaseArrays(arrays);
+  timeIntoFreshArrays(state, static_cast<std::int32_t>(state.range(0)),
+                      [path](std::int32_t* arr, std::int32_t n) { fillRandomBy(path, arr, n); });
 }
 
 void BM_StandInLoop(benchmark::State& state, const standInCase* generator) {
@@ -81,13 +76,14 @@ int main(int argc, char** argv) {
     if (!generator->library) continue;  // the near ones and the unknown one
     benchmark::RegisterBenchmark((std::string("BM_FillStandIn/") + generator->name).c_str(),
                                  BM_FillStandIn, generator)
-        ->Apply(sizes);
+        ->Apply(sizes)
+        ->UseManualTime();
     benchmark::RegisterBenchmark((std::string("BM_StandInLoop/") + generator->name).c_str(),
                                  BM_StandInLoop, generator)
         ->Apply(sizes);
   }
   registerSteps(sizes);
-  benchmark::RegisterBenchmark("BM_Memset", BM_Memset)->Apply(sizes);
+  benchmark::RegisterBenchmark("BM_MemsetFresh", BM_MemsetFresh)->Apply(sizes)->UseManualTime();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

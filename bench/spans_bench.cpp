@@ -262,6 +262,11 @@ void registerBenchmarks() {
 
 int main(int argc, char** argv) {
   registerBenchmarks();
+  // What the sweeps' rows depend on, beside them in the output: the chunk
+  // the workers take in turn, their cap, and how many this machine gets.
+  benchmark::AddCustomContext("prefault_chunk_mib", std::to_string(kPrefaultChunkBytes >> 20));
+  benchmark::AddCustomContext("prefault_workers_cap", std::to_string(kMaxPrefaultWorkers));
+  benchmark::AddCustomContext("prefault_workers", std::to_string(prefaultWorkers()));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
