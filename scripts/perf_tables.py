@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Writes the tables of figures in docs/performance.md from their data:
-docs/bench.json (Google Benchmark JSON from runs of the benchmark suite)
-and docs/runs.json (the figures of runs the suite does not make: the other
-builds, Windows under wine, the full-size runs). Every ratio, median, sum
-and difference in a table is worked out here from the figures recorded,
-never typed, but for two sets of medians that runs.json holds as
-scripts/compare_whole_run.sh printed them, its runs' own figures not
-recorded: the plain build's phases and both builds' peak resident memory
-(whole_run's plain_phases_median and peak_resident_kib).
+docs/runs.json and docs/bench.json, which scripts/measure_performance.sh
+writes, and the placement data its placement step writes (PLACEMENT
+below; until it exists, that table says it has not been measured). Every
+median and ratio in a table is worked out here from the figures as the
+runs printed them, but for the medians Google Benchmark reports of its own
+repetitions (the suite's rows, and the stand-in fills' in runs.json) and
+the placement data's, which are medians as that step records them. The
+medians and ratios compare_whole_run.sh prints beside its runs are checked
+here against the runs' own, and a difference refuses the data.
 
-Each table in the page sits between two markers, and the text between
-them is replaced by the table of that name:
+Each table sits between two markers, and the text between them is
+replaced by the table of that name, led by a line naming the revision, the
+date, the CPU and the command its figures came from:
 
     <!-- table: growth -->
     ...
@@ -22,11 +24,11 @@ them is replaced by the table of that name:
                                               a marker names no table, or a
                                               table stands outside markers
 
---page, --bench and --runs name other files (the tests use them).
+--page, --bench, --runs and --placement name other files (the tests use
+them).
 """
 
 import argparse
-import decimal
 import difflib
 import json
 import re
@@ -35,46 +37,29 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
+PLACEMENT = ROOT / "docs" / "placement.json"
 START = re.compile(r"^<!-- table: ([a-z_]+) -->$")
 END = "<!-- end table -->"
+ELEMENTS = 2147483647  # the run's n, as the input's records give it too
+
+
+class Refused(Exception):
+    pass
 
 
 # --- Figures -------------------------------------------------------------
-
-def decimals(figure):
-    """Digits after the point of a figure as written ("0.60" -> 2)."""
-    return len(figure.split(".")[1]) if "." in figure else 0
-
-
-def value(figure):
-    return float(figure.replace(",", ""))
-
 
 def fixed(x, places):
     return f"{x:,.{places}f}"
 
 
-def median_of(figures):
-    """The median of recorded figures, written to their precision."""
-    return fixed(statistics.median(value(f) for f in figures), max(decimals(f) for f in figures))
-
-
-def exact_sum(figures, signs=None):
-    """The sum of recorded figures, each with its sign (+1 or -1), worked
-    out in decimal so that no binary rounding moves the last digit, and
-    written to the figures' precision."""
-    signs = signs or [1] * len(figures)
-    total = sum(sign * decimal.Decimal(f.replace(",", "")) for sign, f in zip(signs, figures))
-    return fixed(total, max(decimals(f) for f in figures))
-
-
-def ratio(numerator, denominator, places=2):
-    return fixed(value(numerator) / value(denominator), places)
-
-
-def ns(x):
-    """ns per element from the suite, to about three significant figures."""
+def three(x):
+    """A figure to about three significant digits."""
     return fixed(x, 2) if x < 10 else fixed(x, 1) if x < 100 else fixed(x, 0)
+
+
+def ratio(x):
+    return fixed(x, 3) if x < 10 else fixed(x, 2)
 
 
 def table(header, rows, align):
@@ -85,12 +70,95 @@ def table(header, rows, align):
     return "\n".join(lines)
 
 
+def source(record, what=""):
+    """The line that leads a table: where its figures came from."""
+    changes = ", with changes not committed" if record["dirty"] else ""
+    lead = f"{what}: " if what else ""
+    return (f"{lead}{'r' if lead else 'R'}evision `{record['revision']}`{changes}, {record['date']}, "
+            f"{record['cpu']}, `{record['command']}`")
+
+
+def sources(*parts):
+    """One lead line for a table made from several records: those that
+    share revision, date and CPU named once."""
+    records = [r for _, r in parts]
+    if len({(r["revision"], r["dirty"], r["date"], r["cpu"]) for r in records}) == 1:
+        r = records[0]
+        changes = ", with changes not committed" if r["dirty"] else ""
+        commands = "; ".join(f"{what}: `{rec['command']}`" for what, rec in parts)
+        return f"Revision `{r['revision']}`{changes}, {r['date']}, {r['cpu']}. {commands}."
+    return "; ".join(source(rec, what) for what, rec in parts) + "."
+
+
+# --- The machine ---------------------------------------------------------
+
+def machine(_suite, runs, _placement):
+    m = runs["machine"]
+    memory = f"{m['memory_kib'] / 2**20:.1f} GiB" if m["memory_kib"] else "unknown"
+    swap = "no swap" if m["swap_kib"] == 0 else f"{m['swap_kib'] / 2**20:.1f} GiB of swap"
+    rows = [["CPU", m["record"]["cpu"]],
+            ["cores", str(m["cores"])],
+            ["memory", f"{memory}, {swap}"],
+            ["system", f"{m['system']}, transparent huge pages `{m['transparent_huge_pages']}`"],
+            ["compiler", m["compiler"]],
+            ["build", m["build"]]]
+    return source(m["record"]) + "\n\n" + table(["Machine", ""], rows, "ll")
+
+
+# --- The whole run -------------------------------------------------------
+
+PHASES = [("input", "input"), ("backward", "backward scan"), ("stack", "stack pass")]
+
+
+def whole_run(_suite, runs, _placement):
+    """Each phase, the time before the first clock, the wall time and the
+    peak memory of both builds: the medians of their runs, and the median
+    of the pairs' ratios program ÷ plain."""
+    data = runs["whole_run"]
+    by_pair = {}
+    for run in data["runs"]:
+        by_pair.setdefault(run["pair"], {})[run["build"]] = run
+    pairs = [p for _, p in sorted(by_pair.items())]
+    if len(pairs) != data["pairs"] or any(set(p) != {"plain", "tuned"} for p in pairs):
+        raise Refused("whole_run: the runs are not the pairs it says")
+
+    def median(build, key):
+        return statistics.median(p[build][key] for p in pairs)
+
+    def pair_ratio(key):
+        return statistics.median(p["tuned"][key] / p["plain"][key] for p in pairs)
+
+    for key, printed in data["ratio_medians"].items():
+        if abs(pair_ratio(key) - printed) > 5e-5:
+            raise Refused(f"whole_run: the script printed {printed} for {key}, "
+                          f"the runs give {pair_ratio(key):.4f}")
+    for build in ("plain", "tuned"):
+        for key, printed in data["medians"][build].items():
+            if abs(median(build, key) - printed) > 5e-4:
+                raise Refused(f"whole_run: the script printed {printed} for {build} {key}, "
+                              f"the runs give {median(build, key)}")
+    rows = []
+    for key, label in PHASES + [("wall", "wall time")]:
+        places = 2 if key == "wall" else 3
+        rows.append([label, fixed(median("plain", key), places) + " s",
+                     fixed(median("tuned", key), places) + " s", ratio(pair_ratio(key))])
+    rows.append(["before the first clock", fixed(median("plain", "before_clock"), 3) + " s",
+                 fixed(median("tuned", "before_clock"), 3) + " s", ""])
+    rows.append(["peak resident memory", fixed(median("plain", "peak_kib"), 0) + " KiB",
+                 fixed(median("tuned", "peak_kib"), 0) + " KiB", fixed(pair_ratio("peak_kib"), 4)])
+    return (source(data["record"]) + f"; medians of {len(pairs)} runs of each build"
+            "\n\n" + table(["Phase", "plain build", "program", "program ÷ plain, median of the pairs"],
+                           rows, "lrrr"))
+
+
 # --- bench.json ----------------------------------------------------------
 
 class Suite:
     """The medians of a Google Benchmark run, by run name, and its fits."""
 
     def __init__(self, report):
+        self.record = report["record"]
+        self.context = report["context"]
         self.median = {}
         self.order = {}
         for run in report["benchmarks"]:
@@ -98,20 +166,23 @@ class Suite:
                 self.median[run["run_name"]] = run
             elif run.get("aggregate_name") == "BigO":
                 self.order[run["run_name"]] = run["big_o"]
+        self.repetitions = max(run.get("repetitions", 1) for run in report["benchmarks"])
 
     def per_element_ns(self, name):
+        if name not in self.median:
+            raise Refused(f"bench.json has no median of {name}")
         return self.median[name]["per_element"] * 1e9
 
-    def milliseconds(self, name, clock="real_time"):
+    def milliseconds(self, name):
         run = self.median[name]
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
-        return run[clock] * scale
+        return run["real_time"] * scale
 
 
 ORDER_NAMES = {"N": "N", "NlgN": "N lg N", "N^2": "N^2", "N^3": "N^3", "lgN": "lg N", "(1)": "1"}
 
 GROWTH_ROWS = [
-    ("`fillRandom`", "BM_FillRandom"),
+    ("`fillRandom`, one warm buffer", "BM_FillRandom"),
     ("`rand() % 120 + 1` loop (reference)", "BM_RandLoop"),
     ("backward scan, random", "BM_Pass/BackwardScan_Random"),
     ("backward scan, rising", "BM_Pass/BackwardScan_Rising"),
@@ -125,7 +196,7 @@ GROWTH_ROWS = [
 GROWTH_SIZES = [10, 16, 20, 24]
 
 
-def growth(suite, _runs):
+def growth(suite, _runs, _placement):
     rows = []
     for label, family in GROWTH_ROWS:
         sizes = sorted(int(name.rsplit("/", 1)[1]) for name in suite.median
@@ -134,17 +205,19 @@ def growth(suite, _runs):
         for k in GROWTH_SIZES:
             n = 1 << k
             if n in sizes:
-                cells.append(ns(suite.per_element_ns(f"{family}/{n}")))
+                cells.append(three(suite.per_element_ns(f"{family}/{n}")))
             elif sizes and sizes[-1] < n and not any(" at 2^" in c for c in cells):
                 # The quadratic case stops early: its largest n, once.
                 last = sizes[-1]
-                cells.append(f"{ns(suite.per_element_ns(f'{family}/{last}'))} at "
+                cells.append(f"{three(suite.per_element_ns(f'{family}/{last}'))} at "
                              f"2^{last.bit_length() - 1}")
             else:
                 cells.append("")
-        rows.append([label] + cells + [ORDER_NAMES.get(suite.order[family], suite.order[family])])
-    return table(["Phase and input"] + [f"n = 2^{k}" for k in GROWTH_SIZES] + ["fitted order"],
-                 rows, "lrrrrl")
+        order = suite.order.get(family, "")
+        rows.append([label] + cells + [ORDER_NAMES.get(order, order)])
+    return (source(suite.record) + f"; ns per element, medians of {suite.repetitions} repetitions"
+            "\n\n" + table(["Phase and input"] + [f"n = 2^{k}" for k in GROWTH_SIZES]
+                           + ["fitted order"], rows, "lrrrrl"))
 
 
 SWEEPS = [("read, one worker", "Read_OneWorker"), ("read, all", "Read_AllWorkers"),
@@ -153,375 +226,127 @@ SWEEPS = [("read, one worker", "Read_OneWorker"), ("read, all", "Read_AllWorkers
 SWEEP_SIZES = [21, 24, 27]
 
 
-def sweep_cell(suite, name):
-    ps = suite.per_element_ns(name) * 1e3
-    return f"{suite.milliseconds(name):.3f} ms ({ps:.0f} ps)"
+def checksum(suite, _runs, _placement):
+    def cell(name):
+        return f"{suite.milliseconds(name):.3f} ms ({suite.per_element_ns(name) * 1e3:.0f} ps)"
 
-
-def checksum_sweeps(suite, _runs):
     rows = []
     for k in SWEEP_SIZES:
         n = 1 << k
-        cells = [sweep_cell(suite, f"BM_Checksum/{sweep}/{n}/real_time") for _, sweep in SWEEPS]
-        cells.append(sweep_cell(suite, f"BM_Memset/{n}"))
-        rows.append([f"2^{k}"] + cells)
-    return table(["n"] + [label for label, _ in SWEEPS] + ["`memset`, one core"], rows, "rrrrrr")
+        rows.append([f"2^{k}"] + [cell(f"BM_Checksum/{sweep}/{n}/real_time") for _, sweep in SWEEPS]
+                    + [cell(f"BM_Memset/{n}")])
+    workers = suite.context.get("prefault_workers", "?")
+    return (source(suite.record) + f"; all = {workers} workers here; wall clock, medians of "
+            f"{suite.repetitions} repetitions (per element in brackets)"
+            "\n\n" + table(["n"] + [label for label, _ in SWEEPS] + ["`memset`, one core"],
+                           rows, "rrrrrr"))
 
 
-def checksum_clocks(suite, _runs):
+# --- The input -----------------------------------------------------------
+
+def input_bound(_suite, runs, _placement):
+    """The program's own input line, one fill into fresh arrays and one
+    core's store limit at the run's full size: the median and range of
+    each, per element, and each against the store limit."""
+    whole = runs["whole_run"]
+    program = [r["input"] for r in whole["runs"] if r["build"] == "tuned"]
+    fill = runs["input_fill"]
+    limit = runs["store_limit"]
+    if fill["elements"] != ELEMENTS or limit["bytes"] != 4 * ELEMENTS:
+        raise Refused("input: the fill or the store limit is not at the run's full size")
+    store = statistics.median(limit["seconds"])
     rows = []
-    for k in SWEEP_SIZES:
-        n = 1 << k
-        for label, sweep in SWEEPS:
-            if not sweep.endswith("AllWorkers"):
-                continue
-            name = f"BM_Checksum/{sweep}/{n}/real_time"
-            one = f"BM_Checksum/{sweep.replace('AllWorkers', 'OneWorker')}/{n}/real_time"
-            wall = suite.milliseconds(name)
-            cpu = suite.milliseconds(name, "cpu_time")
-            rows.append([f"2^{k}", label, f"{wall:.3f} ms", f"{cpu:.3f} ms",
-                         f"{wall / cpu:.2f}", f"{suite.milliseconds(one) / wall:.2f}"])
-    return table(["n", "sweep", "wall clock", "main thread's CPU time", "wall ÷ CPU",
-                  "one worker ÷ all, wall"], rows, "rlrrrr")
+    for label, seconds in (("the program's own input line (its first line), `temperature-spans`",
+                            program),
+                           (f"one fill into fresh arrays, `fill-timing` ({fill['path']}'s path)",
+                            fill["seconds"]),
+                           ("one `memset` of a fresh block, `store-limit`: the store limit",
+                            limit["seconds"])):
+        median = statistics.median(seconds)
+        rows.append([label, str(len(seconds)), fixed(median, 3) + " s",
+                     f"{min(seconds):.3f} to {max(seconds):.3f} s",
+                     f"{median / ELEMENTS * 1e9:.3f}", fixed(median / store, 2)])
+    return (sources(("the program", whole["record"]), ("the fill", fill["record"]),
+                    ("the store limit", limit["record"]))
+            + "\n\n" + table(["At the run's full size", "runs", "median", "range",
+                              "ns per element", "÷ store limit"], rows, "lrrrrr"))
 
 
-# --- runs.json -----------------------------------------------------------
+STAND_INS = [("glibc (`random()` itself)", "Glibc"), ("Microsoft runtime", "Microsoft"),
+             ("Park and Miller, Darwin", "ParkMillerDarwin"),
+             ("Park and Miller, FreeBSD 11-12", "ParkMillerFreeBsd"),
+             ("musl (no model: filled by calls)", "Musl")]
+PAST_THE_CACHES = 67108864
 
-def fill_models(_suite, runs):
-    """Each model's fill before and now, the median of the rounds' medians,
-    now ÷ before at 2^24, and the stand-in called per element for scale."""
+
+def fill_models(_suite, runs, _placement):
     data = runs["fill_models"]
-    medians = {build: {r["row"]: median_of(r["rounds"]) for r in rows}
-               for build, rows in data["rounds"].items()}
-    before, now = medians["before"], medians["now"]
+    medians = data["median_ns_per_element"]
 
-    def cell(figures, name):
-        return figures.get(name, "–")
+    def ns(name):
+        key = f"{name}/{PAST_THE_CACHES}/manual_time"
+        if key not in medians:
+            raise Refused(f"fill_models has no median of {key}")
+        return medians[key]
 
+    memset = ns("BM_MemsetFresh")
+    rows = [[label, f"{ns('BM_FillStandIn/' + model):.3f}", fixed(ns("BM_FillStandIn/" + model) / memset, 2)]
+            for label, model in STAND_INS]
+    rows.append(["`memset` of the same bytes", f"{memset:.3f}", "1.00"])
+    return (source(data["record"]) + f"; medians of {data['repetitions']} repetitions"
+            "\n\n" + table(["Generator behind `rand()`, n = 2^26", "ns per element", "÷ `memset`"],
+                           rows, "lrr"))
+
+
+# --- Where the code lands ------------------------------------------------
+
+def placement(_suite, _runs, data):
+    if data is None:
+        return "Not measured yet on this tree."
+    cells = {}
+    for row in data["rows"]:
+        cells.setdefault((row["compiler"], row["pass"], row["build"]), []).append(row)
     rows = []
-    for row in data["rows"] + [{"generator": "`memset` of the same bytes", "model": None}]:
-        fill = (lambda n: f"BM_FillStandIn/{row['model']}/{n}") if row["model"] else \
-            (lambda n: f"BM_Memset/{n}")
-        big = fill(16777216)
-        rows.append([row["generator"], cell(before, fill(1048576)), cell(now, fill(1048576)),
-                     cell(before, big), cell(now, big),
-                     ratio(now[big], before[big], 3) if big in before else "–",
-                     cell(now, f"BM_StandInLoop/{row['model']}/16777216") if row["model"] else ""])
-    return table(["Generator behind `rand()`", "before, 2^20", "now, 2^20", "before, 2^24",
-                  "now, 2^24", "now ÷ before, 2^24", "calls, 2^24"], rows, "lrrrrrr")
+    for compiler in ("g++", "clang++"):
+        for pass_key, pass_name in (("backward", "backward scan"), ("stack", "stack pass")):
+            program = cells.get((compiler, pass_key, "program"))
+            plain = cells.get((compiler, pass_key, "plain"))
+            if not program or not plain:
+                raise Refused(f"placement: no rows for {compiler} {pass_key}")
 
+            def spread(rs):
+                times = [r["ns_per_element"] for r in rs]
+                low, high = min(times), max(times)
+                return low, high, [f"{low:.2f}", f"{high:.2f}", fixed(high / low, 3)]
 
-def fill_at_memory(_suite, runs):
-    """Each fill and lane step before and now in a core's cache (2^16) and
-    past every cache (2^26), medians of the rounds' medians, and each past
-    the caches against `memset` of the same bytes in the same build."""
-    data = runs["fill_at_memory"]
-    med = {build: {row: {size: median_of(f) for size, f in sizes.items()}
-                   for row, sizes in rows.items()}
-           for build, rows in data["rounds"].items()}
-    before, now = med["before"], med["now"]
-    rows = []
-    for label, row in data["rows"]:
-        b, n = before[row], now[row]
-        rows.append([label, b["2^16"], n["2^16"], ratio(n["2^16"], b["2^16"]), b["2^26"], n["2^26"],
-                     ratio(b["2^26"], before["BM_Memset"]["2^26"]),
-                     ratio(n["2^26"], now["BM_Memset"]["2^26"])])
-    b, n = before["BM_Memset"], now["BM_Memset"]
-    rows.append(["`memset` of the same bytes", b["2^16"], n["2^16"], ratio(n["2^16"], b["2^16"]),
-                 b["2^26"], n["2^26"], "", ""])
-    return table(["Fill or step", "before, 2^16", "now, 2^16", "now ÷ before", "before, 2^26",
-                  "now, 2^26", "÷ `memset`, before", "÷ `memset`, now"], rows, "lrrrrrrr")
-
-
-def input_at_store_limit(_suite, runs):
-    """The fill at the run's full size (fill-timing, ns per element, the
-    median of its rounds' medians) as seconds for 2^31 - 1 elements, against
-    one core's store limit (store-limit, the median of its runs)."""
-    data = runs["input_at_store_limit"]
-    rows = []
-    for r in data["rows"]:
-        per = median_of(r["fill"])
-        limit = median_of(r["store_limit"])
-        seconds = fixed(value(per) * 2147483647 * 1e-9, 3)
-        rows.append([r["build"], per, seconds, limit, ratio(seconds, limit)])
-    return table(["Build", "fill, ns per element", "input, s", "store limit, s",
-                  "input ÷ store limit"], rows, "lrrrr")
-
-
-def wine_fill_timing(_suite, runs):
-    rows = [[r["round"], r["path"], r["fill"], r["rand_loop"], r["memset"]]
-            for r in runs["wine_fill_timing"]["rows"]]
-    return table(["Round", "path", "`fillRandom`", "`rand()` loop", "`memset`"], rows, "llrrr")
-
-
-def glibc_fill_rounds(_suite, runs):
-    rows = [[r["build"], ", ".join(r["2^20"]), ", ".join(r["2^24"])]
-            for r in runs["glibc_fill_rounds"]["rows"]]
-    return table(["Build", "2^20, three rounds", "2^24, three rounds"], rows, "lll")
-
-
-def pair(figures):
-    return "–" if figures is None else " / ".join(figures)
-
-
-def steps_by_generator(_suite, runs):
-    data = runs["steps_by_generator"]
-    rows = [[f"`{r['step']}`"] + [pair(f) for f in r["figures"]] for r in data["rows"]]
-    return table(["Step"] + data["generators"], rows, "l" + "r" * len(data["generators"]))
-
-
-def glibc_by_target(_suite, runs):
-    rows = []
-    for r in runs["glibc_by_target"]["rows"]:
-        rows.append([r["build"], r["before_2^20"], r["now_2^20"], ratio(r["now_2^20"], r["before_2^20"]),
-                     r["before_2^24"], r["now_2^24"], ratio(r["now_2^24"], r["before_2^24"])])
-    return table(["Build and the step it takes", "before, 2^20", "now, 2^20", "ratio",
-                  "before, 2^24", "now, 2^24", "ratio"], rows, "lrrrrrr")
-
-
-def steps_by_target(_suite, runs):
-    data = runs["steps_by_target"]
-    rows = [[r["step"]] + [pair(f) for f in r["figures"]] for r in data["rows"]]
-    return table(["Step"] + data["builds"], rows, "l" + "r" * len(data["builds"]))
-
-
-def fullsize(section):
-    def make(_suite, runs):
-        data = runs[section]
-        rows = []
-
-        def outside(run):
-            """The wall time less the three report figures."""
-            return exact_sum([run["wall"]] + run["phases"], [1, -1, -1, -1])
-
-        def cells(run):
-            return [run["wall"] + " s", " / ".join(run["phases"]) + " s", run["outside"] + " s"]
-
-        for k, r in enumerate(data["runs"], 1):
-            rows.append([str(k)] + cells(dict(r["before"], outside=outside(r["before"])))
-                        + cells(dict(r["now"], outside=outside(r["now"]))))
-        medians = []
-        for side in ("before", "now"):
-            runs_of = [r[side] for r in data["runs"]]
-            medians.append({
-                "wall": median_of([r["wall"] for r in runs_of]),
-                "phases": [median_of([r["phases"][i] for r in runs_of]) for i in range(3)],
-                "outside": median_of([outside(r) for r in runs_of]),
-            })
-        rows.append(["median"] + cells(medians[0]) + cells(medians[1]))
-        return table(["Run", "before: wall", "before: input / backward / stack", "before: outside",
-                      "now: wall", "now: input / backward / stack", "now: outside"], rows,
-                     "lrlrrlr")
-    return make
-
-
-def outside_breakdown(_suite, runs):
-    rows = []
-    for r in runs["outside_breakdown"]["rows"]:
-        parts = [r["before_first_clock"], r["after_backward_scan"], r["after_last_line"]]
-        rows.append([r["build"]] + [f + " s" for f in parts] + [exact_sum(parts) + " s"])
-    return table(["", "before the first clock", "after the backward scan's line, beyond the stack pass",
-                  "after the last line", "outside in all"], rows, "lrrrr")
-
-
-def store_limit(_suite, runs):
-    """The input of each full-size comparison against one core's store
-    limit at that size: the inputs are the medians of their own tables."""
-    rows = []
-    for label, section in (("Linux, first comparison", "fullsize_first"),
-                           ("Linux, finished tree", "fullsize_finished"),
-                           ("Linux, input by generator", "fullsize_by_generator")):
-        data = runs[section]
-        limit = data["store_limit"]
-        before = median_of([r["before"]["phases"][0] for r in data["runs"]])
-        now = median_of([r["now"]["phases"][0] for r in data["runs"]])
-        rows.append([label, f"{limit['median']} s ({limit['low']} to {limit['high']} s)",
-                     ratio(before, limit["median"], 1), ratio(now, limit["median"], 1)])
-    wine = runs["wine_fullsize"]
-    limit = wine["store_limit"]
-    rows.append(["Windows under wine", f"{limit['median']} s ({limit['low']} to {limit['high']} s)",
-                 ratio(wine["rows"][0]["phases"][0], limit["median"], 0),
-                 ratio(wine["rows"][1]["phases"][0], limit["median"], 2)])
-    return table(["Where", "store limit, median of five (range)", "input ÷ store limit, before",
-                  "input ÷ store limit, now"], rows, "lrrr")
-
-
-def compilers(_suite, runs):
-    data = runs["compilers"]
-    rows = [[r["benchmark"]] + r["figures"] for r in data["rows"]]
-    return table(["Benchmark"] + data["builds"], rows, "l" + "r" * len(data["builds"]))
-
-
-def whole_run(_suite, runs):
-    pairs = runs["whole_run"]["pairs"]
-    rows = []
-
-    def cells(p):
-        return [p["plain_wall"] + " s", p["shipped_wall"] + " s", p["ratio"],
-                " / ".join(p["shipped_phases"]) + " s", p["before_first_clock"] + " s"]
-
-    for k, p in enumerate(pairs, 1):
-        rows.append([str(k)] + cells(dict(p, ratio=ratio(p["shipped_wall"], p["plain_wall"]))))
-    median = {
-        "plain_wall": median_of([p["plain_wall"] for p in pairs]),
-        "shipped_wall": median_of([p["shipped_wall"] for p in pairs]),
-        "ratio": median_of([ratio(p["shipped_wall"], p["plain_wall"]) for p in pairs]),
-        "shipped_phases": [median_of([p["shipped_phases"][i] for p in pairs]) for i in range(3)],
-        "before_first_clock": median_of([p["before_first_clock"] for p in pairs]),
-    }
-    rows.append(["median"] + cells(median))
-    return table(["Pair", "plain wall", "as shipped wall", "ratio",
-                  "as shipped: input / backward / stack", "before the first clock"], rows, "lrrrlr")
-
-
-def whole_run_builds(_suite, runs):
-    data = runs["whole_run"]
-    pairs = data["pairs"]
-    shipped = [median_of([p["shipped_phases"][i] for p in pairs]) for i in range(3)]
-    resident = data["peak_resident_kib"]
-    rows = [["plain"] + [f + " s" for f in data["plain_phases_median"]] + [resident["plain"] + " KiB"],
-            ["as shipped"] + [f + " s" for f in shipped] + [resident["shipped"] + " KiB"]]
-    change = (value(resident["shipped"]) / value(resident["plain"]) - 1) * 100
-    rows.append(["as shipped ÷ plain"]
-                + [ratio(s, p) for s, p in zip(shipped, data["plain_phases_median"])]
-                + [f"{change:+.2f} %"])
-    return table(["Build (medians)", "input", "backward scan", "stack pass", "peak resident memory"],
-                 rows, "lrrrr")
-
-
-def full_size_fill_test(_suite, runs):
-    rows = [[r["build"], r["path"], r["seconds"] + " s"] for r in runs["full_size_fill_test"]["rows"]]
-    return table(["Build", "path the fill's check chose", "time"], rows, "llr")
-
-
-def wine_fullsize(_suite, runs):
-    rows = [[r["fill"]] + [f + " s" for f in r["phases"]] + [r["wall"] + " s"]
-            for r in runs["wine_fullsize"]["rows"]]
-    return table(["Fill", "input", "backward scan", "stack pass", "wall"], rows, "lrrrr")
-
-
-def layout_full_size(_suite, runs):
-    """Each pass's median at full size by where the result array starts,
-    and each against offset 0 of its own pages."""
-    rows = []
-    data = runs["passes_layout"]["probe_full_size"]
-    for r in data:
-        base = next(b for b in data if b["pages"] == r["pages"] and b["offset"] == "0")
-        back, stack = median_of(r["backward"]), median_of(r["stack"])
-        name = r["offset"] + (f" ({r['note']})" if r["note"] else "")
-        rows.append([r["pages"], name, back + " s", ratio(back, median_of(base["backward"])),
-                     stack + " s", ratio(stack, median_of(base["stack"]))])
-    return table(["Arrays in", "result's offset into a page, bytes", "backward scan",
-                  "÷ offset 0", "stack pass", "÷ offset 0"], rows, "lrrrrr")
-
-
-def layout_small(_suite, runs):
-    rows = []
-    data = runs["passes_layout"]["probe_small"]
-    base = data[0]
-    for r in data:
-        back, stack = median_of(r["backward"]), median_of(r["stack"])
-        rows.append([r["offset"], back + " s", ratio(back, median_of(base["backward"])),
-                     stack + " s", ratio(stack, median_of(base["stack"]))])
-    return table(["result's offset, bytes", "backward scan", "÷ offset 0", "stack pass",
-                  "÷ offset 0"], rows, "rrrrr")
-
-
-def layout_variants(_suite, runs):
-    rows = [[r["variant"], r["n"], median_of(r["stack"]) + " s", r["faults"]]
-            for r in runs["passes_layout"]["other_variants"]]
-    return table(["Variant", "n", "stack pass, median", "minor faults in the pass"], rows, "lrrr")
-
-
-def layout_faults(_suite, runs):
-    rows = [[r["build"], r["stack"] + " s", r["faults"], r["system"] + " s",
-             r["stack_huge_mib"] + " MiB", r["arrays_small_mib"]]
-            for r in runs["passes_layout"]["phase_faults"]["rows"]]
-    return table(["Build", "stack pass", "minor faults in it", "system time in it",
-                  "stack block in huge pages", "arrays not in huge pages"], rows, "lrrrrr")
-
-
-def layout_pairs(key):
-    """The pairs under passes_layout[key]: each phase, the time before the
-    first clock and the wall time of both builds, their medians, and
-    program ÷ plain of the medians; the wall ratio pair by pair beside each
-    program run."""
-    return lambda _suite, runs: pairs_table(runs["passes_layout"][key])
-
-
-def layout_placement(_suite, runs):
-    """The stack pass of each build against where its loop's exit branch
-    lies: the runs, their median, and the branch's address and its offset
-    into a 64-byte line."""
-    rows = []
-    for r in runs["passes_layout"]["placement"]["rows"]:
-        address = int(r["branch"], 16)
-        rows.append([r["build"], f"`{r['branch']}`", str(address % 64), str(len(r["runs"])),
-                     median_of(r["runs"]) + " s",
-                     min(r["runs"], key=float) + " to " + max(r["runs"], key=float) + " s"])
-    return table(["Build", "loop exit branch", "offset into a 64-byte line", "runs",
-                  "stack pass, median", "range"], rows, "llrrrl")
-
-
-def pairs_table(pairs):
-
-    def figures(run):
-        return run["phases"] + [run["before_first_clock"], run["wall"]]
-
-    rows = []
-    for k, p in enumerate(pairs, 1):
-        rows.append([str(k), "plain"] + [f + " s" for f in figures(p["plain"])] + [""])
-        rows.append([str(k), "program"] + [f + " s" for f in figures(p["program"])]
-                    + [ratio(p["program"]["wall"], p["plain"]["wall"], 3)])
-    medians = {side: [median_of([figures(p[side])[i] for p in pairs]) for i in range(5)]
-               for side in ("plain", "program")}
-    walls = median_of([ratio(p["program"]["wall"], p["plain"]["wall"], 3) for p in pairs])
-    rows.append(["median", "plain"] + [f + " s" for f in medians["plain"]] + [""])
-    rows.append(["median", "program"] + [f + " s" for f in medians["program"]] + [walls])
-    ratios = [ratio(a, b, 3) for a, b in zip(medians["program"], medians["plain"])]
-    ratios[3] = ""  # the plain build has nothing before its first clock to compare
-    rows.append(["", "program ÷ plain, medians"] + ratios + [""])
-    return table(["Pair", "build", "input", "backward scan", "stack pass",
-                  "before the first clock", "wall", "wall, program ÷ plain"], rows, "llrrrrrr")
+            p_low, p_high, p_cells = spread(program)
+            q_low, _, q_cells = spread(plain)
+            rows.append([compiler, pass_name, str(len(program))] + p_cells + q_cells
+                        + [fixed(p_high / q_low, 3)])
+    return (source(data) + f"; n = {data['elements']:,}, ns per element, medians of "
+            f"{data['repetitions']} repetitions at each offset"
+            "\n\n" + table(["Compiler", "pass", "offsets", "program, fastest", "program, slowest",
+                            "slowest ÷ fastest", "plain, fastest", "plain, slowest",
+                            "slowest ÷ fastest", "program's slowest ÷ plain's fastest"],
+                           rows, "llrrrrrrrr"))
 
 
 TABLES = {
-    "growth": growth,
-    "fill_models": fill_models,
-    "wine_fill_timing": wine_fill_timing,
-    "fill_at_memory": fill_at_memory,
-    "input_at_store_limit": input_at_store_limit,
-    "glibc_fill_rounds": glibc_fill_rounds,
-    "steps_by_generator": steps_by_generator,
-    "glibc_by_target": glibc_by_target,
-    "steps_by_target": steps_by_target,
-    "fullsize_first": fullsize("fullsize_first"),
-    "outside_breakdown": outside_breakdown,
-    "fullsize_finished": fullsize("fullsize_finished"),
-    "fullsize_by_generator": fullsize("fullsize_by_generator"),
-    "store_limit": store_limit,
-    "full_size_fill_test": full_size_fill_test,
-    "compilers": compilers,
+    "machine": machine,
     "whole_run": whole_run,
-    "whole_run_builds": whole_run_builds,
-    "checksum_sweeps": checksum_sweeps,
-    "checksum_clocks": checksum_clocks,
-    "wine_fullsize": wine_fullsize,
-    "layout_full_size": layout_full_size,
-    "layout_small": layout_small,
-    "layout_variants": layout_variants,
-    "layout_faults": layout_faults,
-    "layout_pairs": layout_pairs("pairs"),
-    "layout_pairs_merged": layout_pairs("pairs_merged"),
-    "layout_placement": layout_placement,
+    "growth": growth,
+    "input_bound": input_bound,
+    "fill_models": fill_models,
+    "placement": placement,
+    "checksum": checksum,
 }
 
 
 # --- The page ------------------------------------------------------------
 
-def regenerate(lines, suite, runs):
+def regenerate(lines, suite, runs, placement_data):
     """The page with every marked table made again, and the problems found:
-    unknown or unclosed markers and tables outside markers."""
+    unknown or unclosed markers, tables outside markers, data refused."""
     out, problems, seen = [], [], set()
     i = 0
     while i < len(lines):
@@ -544,7 +369,11 @@ def regenerate(lines, suite, runs):
             out.extend(lines[i:end + 1])
         else:
             seen.add(name)
-            out += [line] + TABLES[name](suite, runs).split("\n") + [END]
+            try:
+                out += [line] + TABLES[name](suite, runs, placement_data).split("\n") + [END]
+            except (Refused, KeyError, ValueError, ZeroDivisionError) as error:
+                problems.append(f"line {i + 1}: table {name}: {error!r}")
+                out.extend(lines[i:end + 1])
         i = end + 1
     for name in sorted(set(TABLES) - seen):
         problems.append(f"table {name} is not in the page")
@@ -557,13 +386,16 @@ def main():
     parser.add_argument("--page", type=Path, default=ROOT / "docs" / "performance.md")
     parser.add_argument("--bench", type=Path, default=ROOT / "docs" / "bench.json")
     parser.add_argument("--runs", type=Path, default=ROOT / "docs" / "runs.json")
+    parser.add_argument("--placement", type=Path, default=PLACEMENT)
     args = parser.parse_args()
 
     suite = Suite(json.loads(args.bench.read_text(encoding="utf-8")))
     runs = json.loads(args.runs.read_text(encoding="utf-8"))
+    placement_data = (json.loads(args.placement.read_text(encoding="utf-8"))
+                      if args.placement.exists() else None)
     text = args.page.read_text(encoding="utf-8")
     lines = text.split("\n")
-    made, problems = regenerate(lines, suite, runs)
+    made, problems = regenerate(lines, suite, runs, placement_data)
     for problem in problems:
         print(f"{args.page}: {problem}", file=sys.stderr)
     if args.check:

@@ -2,9 +2,10 @@
 """Turns the benchmark suite's JSON output into one picture of time per
 element against n, log-log: a panel for each pass with one line per input
 shape (the same colour for a shape in every panel), and a panel for input
-generation against the plain rand() loop it replaces. Needs gnuplot.
+generation against the plain rand() loop it replaces. Reads the medians
+where the suite ran repetitions, else its plain runs. Needs gnuplot.
+scripts/measure_performance.sh runs it on the suite's data:
 
-    build/bench/spans_bench --benchmark_out=docs/bench.json --benchmark_out_format=json
     python3 scripts/plot_growth.py docs/bench.json docs/growth.png
 """
 
@@ -34,7 +35,9 @@ def per_element_series(report):
             continue
         parts = run["run_name"].split("/") if repeated else run["name"].split("/")
         family = parts[1] if parts[0] == "BM_Pass" else parts[0].removeprefix("BM_")
-        series[family].append((int(parts[-1]), run["per_element"] * 1e9))
+        # n is the name's numeric part: rows on the wall clock end in /real_time.
+        n = next(int(p) for p in reversed(parts) if p.isdigit())
+        series[family].append((n, run["per_element"] * 1e9))
     return {family: sorted(points) for family, points in series.items()}
 
 
