@@ -45,8 +45,8 @@ inline std::string powerOfTwo(unsigned k, bool lessOne) {
   return std::to_string(v);
 }
 
-// The figures in a piece of prose: numbers standing as words of their own
-// ("1.88x" among them) and powers of two. Not the digits of a name or a
+// The figures in a piece of prose: numbers, with or without a unit joined
+// to them ("1.88x"), and powers of two. Not the digits of a name or a
 // word ("x86-64", "AVX-512", "-O3", "64-byte", "SSE2"), nor of a version
 // with two points.
 inline std::vector<proseFigure> figuresIn(const std::string& text, std::size_t line = 0) {
@@ -66,11 +66,10 @@ inline std::vector<proseFigure> figuresIn(const std::string& text, std::size_t l
     const char twoBefore = at > 1 ? text[at - 2] : ' ';
     const char after = end < text.size() ? text[end] : ' ';
     const char twoAfter = end + 1 < text.size() ? text[end + 1] : ' ';
-    // Part of a word or a name: a letter or digit against it, or a
-    // hyphen that joins it to one.
-    // "1.88x" is a figure: an x of times, with no letter after it.
-    const bool times = after == 'x' && !letter(twoAfter) && !digit(twoAfter);
-    if (letter(before) || (letter(after) && !times) || before == '.' || before == '^') continue;
+    // Part of a name: a letter before it, or a hyphen that joins it to a
+    // word before or after. A unit written against it ("1.88x", "32KiB")
+    // leaves it a figure.
+    if (letter(before) || before == '.' || before == '^') continue;
     if (before == '-' && (letter(twoBefore) || digit(twoBefore))) continue;
     if (after == '-' && letter(twoAfter)) continue;
     if ((*it)[1].matched) {
