@@ -46,8 +46,9 @@ struct namedWork {
   Work work;
 };
 
-const namedWork kWorks[] = {
-    {"fill", "fillRandom", fillRandom}, {"rand", "rand() loop", randLoop}, {"memset", "memset", memsetOf}};
+const namedWork kWorks[] = {{"fill", "fillRandom", fillRandom},
+                            {"rand", "rand() loop", randLoop},
+                            {"memset", "memset", memsetOf}};
 
 // The works a comma-separated list names, in kWorks' order; empty where
 // the list names anything else.

@@ -36,6 +36,8 @@ case $json in
   *) exec 3>"$json" ;;
 esac
 
+# The tree as the build finds it, before anything can change it.
+record=$(python3 scripts/run_record.py "$command")
 build=build-compare
 scripts/measure_build.sh "$build" temperature-spans plain-temperature-spans
 results=$(mktemp)
@@ -81,7 +83,6 @@ for ((p = 1; p <= pairs; p++)); do
 done
 
 echo "medians over $pairs pairs:"
-record=$(python3 scripts/run_record.py "$command")
 RECORD=$record awk -v json=/dev/fd/3 '
   function sorted_median(values, n,   i, j, t) {
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (values[j] < values[i]) { t = values[i]; values[i] = values[j]; values[j] = t }

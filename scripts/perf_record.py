@@ -7,7 +7,8 @@ NAME.out (what its command printed) and NAME.record (scripts/run_record.py's
 line for that command: revision, uncommitted changes, CPU, date, command);
 each record in the data keeps that line. Figures are kept as the commands
 printed them; no median or ratio is worked out here (scripts/perf_tables.py
-does that). Nothing is written unless every step's output reads.
+does that). Only the records of the steps that ran are replaced, and
+nothing is written unless every such step's output reads.
 
     python3 scripts/perf_record.py SCRATCH_DIR
 """
@@ -22,6 +23,12 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 DOCS = ROOT / "docs"
+
+
+ELEMENTS = 2147483647  # the run's n, which the program's lines do not print
+ABOUT = ("Written by scripts/measure_performance.sh through scripts/perf_record.py: each record "
+         "as its command printed it, with the revision, the CPU, the date and the command; "
+         "scripts/perf_tables.py works out every median and ratio on docs/performance.md.")
 
 
 class Unreadable(Exception):
@@ -43,6 +50,15 @@ def store_limit(scratch):
         raise Unreadable("store_limit.out has no 'memset of <bytes> bytes: <seconds>s' line")
     return {"record": record(scratch, "store_limit"), "bytes": int(lines[0][0]),
             "seconds": [float(s) for _, s in lines]}
+
+
+def program_input(scratch):
+    """The program's first lines: '<label>: <seconds>s'."""
+    lines = re.findall(r"^[^:\n]+: ([0-9.]+)s$", output(scratch, "program_input"), re.M)
+    if not lines:
+        raise Unreadable("program_input.out has no '<label>: <seconds>s' line")
+    return {"record": record(scratch, "program_input"), "elements": ELEMENTS,
+            "seconds": [float(s) for s in lines]}
 
 
 def input_fill(scratch):
@@ -113,28 +129,29 @@ def machine(scratch):
     }
 
 
+READERS = {"machine": machine, "whole_run": whole_run, "program_input": program_input,
+           "input_fill": input_fill, "store_limit": store_limit, "fill_models": fill_models}
+
+
 def main():
     if len(sys.argv) != 2:
         raise SystemExit("usage: perf_record.py SCRATCH_DIR")
     scratch = Path(sys.argv[1])
+    runs_path, bench_path = DOCS / "runs.json", DOCS / "bench.json"
     try:
-        runs = {
-            "about": "Written by scripts/measure_performance.sh through scripts/perf_record.py: "
-                     "each record as its command printed it, with the revision, the CPU, the date "
-                     "and the command; scripts/perf_tables.py works out every median and ratio "
-                     "on docs/performance.md.",
-            "machine": machine(scratch),
-            "whole_run": whole_run(scratch),
-            "store_limit": store_limit(scratch),
-            "input_fill": input_fill(scratch),
-            "fill_models": fill_models(scratch),
-        }
-        bench = suite_json(scratch, "bench")
+        runs = json.loads(runs_path.read_text(encoding="utf-8")) if runs_path.exists() else {}
+        runs["about"] = ABOUT
+        for name, read in READERS.items():
+            if (scratch / f"{name}.out").exists():
+                runs[name] = read(scratch)
+        bench = None
+        if (scratch / "bench.out").exists():
+            bench = {"record": record(scratch, "bench"), **suite_json(scratch, "bench")}
     except (Unreadable, OSError, json.JSONDecodeError, KeyError) as error:
         raise SystemExit(f"perf_record.py: nothing written: {error}") from error
-    bench = {"record": record(scratch, "bench"), **bench}
-    (DOCS / "runs.json").write_text(json.dumps(runs, indent=1) + "\n", encoding="utf-8")
-    (DOCS / "bench.json").write_text(json.dumps(bench, indent=1) + "\n", encoding="utf-8")
+    runs_path.write_text(json.dumps(runs, indent=1) + "\n", encoding="utf-8")
+    if bench is not None:
+        bench_path.write_text(json.dumps(bench, indent=1) + "\n", encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -86,7 +86,7 @@ def sources(*parts):
         r = records[0]
         changes = ", with changes not committed" if r["dirty"] else ""
         commands = "; ".join(f"{what}: `{rec['command']}`" for what, rec in parts)
-        return f"Revision `{r['revision']}`{changes}, {r['date']}, {r['cpu']}. {commands}."
+        return f"Revision `{r['revision']}`{changes}, {r['date']}, {r['cpu']}. {commands[0].upper()}{commands[1:]}."
     return "; ".join(source(rec, what) for what, rec in parts) + "."
 
 
@@ -245,31 +245,32 @@ def checksum(suite, _runs, _placement):
 # --- The input -----------------------------------------------------------
 
 def input_bound(_suite, runs, _placement):
-    """The program's own input line, one fill into fresh arrays and one
-    core's store limit at the run's full size: the median and range of
+    """At the run's full size: the program's own input line in runs of its
+    own, one fill into fresh arrays, one core's store limit, and the
+    program's input line in the whole-run pairs; the median and range of
     each, per element, and each against the store limit."""
     whole = runs["whole_run"]
-    program = [r["input"] for r in whole["runs"] if r["build"] == "tuned"]
+    pairs = [r["input"] for r in whole["runs"] if r["build"] == "tuned"]
+    alone = runs["program_input"]
     fill = runs["input_fill"]
     limit = runs["store_limit"]
-    if fill["elements"] != ELEMENTS or limit["bytes"] != 4 * ELEMENTS:
-        raise Refused("input: the fill or the store limit is not at the run's full size")
+    if alone["elements"] != ELEMENTS or fill["elements"] != ELEMENTS or limit["bytes"] != 4 * ELEMENTS:
+        raise Refused("input: a figure is not at the run's full size")
     store = statistics.median(limit["seconds"])
     rows = []
-    for label, seconds in (("the program's own input line (its first line), `temperature-spans`",
-                            program),
-                           (f"one fill into fresh arrays, `fill-timing` ({fill['path']}'s path)",
-                            fill["seconds"]),
-                           ("one `memset` of a fresh block, `store-limit`: the store limit",
-                            limit["seconds"])):
+    for label, seconds in (
+            ("the program's own input line, in runs of its own", alone["seconds"]),
+            (f"one fill into fresh arrays, `fill-timing` (path {fill['path']})", fill["seconds"]),
+            ("the store limit: one `memset` of a fresh block, `store-limit`", limit["seconds"]),
+            ("the program's input line in the pairs above, each after a plain build's run", pairs)):
         median = statistics.median(seconds)
         rows.append([label, str(len(seconds)), fixed(median, 3) + " s",
                      f"{min(seconds):.3f} to {max(seconds):.3f} s",
                      f"{median / ELEMENTS * 1e9:.3f}", fixed(median / store, 2)])
-    return (sources(("the program", whole["record"]), ("the fill", fill["record"]),
-                    ("the store limit", limit["record"]))
+    return (sources(("the program alone", alone["record"]), ("the fill", fill["record"]),
+                    ("the store limit", limit["record"]), ("the pairs", whole["record"]))
             + "\n\n" + table(["At the run's full size", "runs", "median", "range",
-                              "ns per element", "÷ store limit"], rows, "lrrrrr"))
+                               "ns per element", "÷ store limit"], rows, "lrrrrr"))
 
 
 STAND_INS = [("glibc (`random()` itself)", "Glibc"), ("Microsoft runtime", "Microsoft"),

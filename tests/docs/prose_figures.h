@@ -73,9 +73,10 @@ inline std::vector<proseFigure> figuresIn(const std::string& text, std::size_t l
     if (before == '-' && (letter(twoBefore) || digit(twoBefore))) continue;
     if (after == '-' && letter(twoAfter)) continue;
     if ((*it)[1].matched) {
-      const bool lessOne = written.find('1', 2 + (*it)[1].length()) != std::string::npos;
-      all.push_back({written, powerOfTwo(static_cast<unsigned>(std::stoul((*it)[1].str())), lessOne),
-                     line});
+      const bool lessOne =
+          written.find('1', 2 + static_cast<std::size_t>((*it)[1].length())) != std::string::npos;
+      all.push_back(
+          {written, powerOfTwo(static_cast<unsigned>(std::stoul((*it)[1].str())), lessOne), line});
       continue;
     }
     const std::size_t points =
@@ -181,9 +182,10 @@ inline std::set<std::string> dataFigures(const std::string& json,
 
 // Google Benchmark's keys whose values count or index rows.
 inline const std::set<std::string>& benchmarkBookkeeping() {
-  static const std::set<std::string> keys = {"family_index", "per_family_instance_index",
-                                             "repetition_index", "threads", "repetitions",
-                                             "iterations", "num_sharing", "load_avg"};
+  static const std::set<std::string> keys = {"family_index",     "per_family_instance_index",
+                                             "repetition_index", "threads",
+                                             "repetitions",      "iterations",
+                                             "num_sharing",      "load_avg"};
   return keys;
 }
 
