@@ -144,8 +144,9 @@ def whole_run(_suite, runs, _placement):
                      fixed(median("tuned", key), places) + " s", ratio(pair_ratio(key))])
     rows.append(["before the first clock", fixed(median("plain", "before_clock"), 3) + " s",
                  fixed(median("tuned", "before_clock"), 3) + " s", ""])
-    rows.append(["peak resident memory", fixed(median("plain", "peak_kib"), 0) + " KiB",
-                 fixed(median("tuned", "peak_kib"), 0) + " KiB", fixed(pair_ratio("peak_kib"), 4)])
+    rows.append(["peak memory", fixed(median("plain", "peak_kib"), 0) + " KiB resident",
+                 fixed(median("tuned", "peak_kib"), 0) + " KiB resident",
+                 fixed(pair_ratio("peak_kib"), 4)])
     return (source(data["record"]) + f"; medians of {len(pairs)} runs of each build"
             "\n\n" + table(["Phase", "plain build", "program", "program ÷ plain, median of the pairs"],
                            rows, "lrrr"))
