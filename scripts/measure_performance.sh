@@ -33,7 +33,7 @@ cd "$(dirname "$0")/.."
 steps=(whole_run input fill_models bench placement)
 for wanted in "$@"; do
   if ! [[ " ${steps[*]} " == *" $wanted "* ]]; then
-    echo "usage: scripts/measure_performance.sh [${steps[*]// /|}]..." >&2
+    echo "usage: scripts/measure_performance.sh [$(IFS='|' && echo "${steps[*]}")]..." >&2
     exit 2
   fi
 done
