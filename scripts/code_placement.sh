@@ -4,7 +4,8 @@
 # in build-placement-<compiler>/) makes bench/placement's harness once per
 # code shift (0 to 60 bytes in steps of 4), each linking the program's two
 # passes and the plain build's copies of their loops after that shift. Each
-# harness times all four on 2^27 elements on one pinned core; the rounds
+# harness times them, and the program's passes built without their
+# alignment, on 2^27 elements on one pinned core; the rounds
 # run every shift of both compilers in turn, so that a busy spell on the
 # machine falls on all of them alike, and each figure is the median over
 # the rounds. Writes the figures to docs/placement.json (which the
@@ -70,7 +71,7 @@ print(f"{revision}{' (uncommitted changes)' if dirty == 'true' else ''}, {cpu}, 
 for c in ("g++", "clang++"):
     for p in ("backward", "stack"):
         line = f"{c:8} {p:9}"
-        for b in ("program", "plain"):
+        for b in ("program", "unaligned", "plain"):
             v = [r["ns_per_element"] for r in rows if (r["compiler"], r["build"], r["pass"]) == (c, b, p)]
             line += f"  {b} {min(v):.3f}..{max(v):.3f} ({max(v) / min(v):.3f})"
         prog = max(r["ns_per_element"] for r in rows if (r["compiler"], r["build"], r["pass"]) == (c, "program", p))

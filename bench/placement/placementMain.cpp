@@ -1,7 +1,8 @@
 // Times the program's two passes and the plain build's copies of their
 // loops on one input, in turn, and prints the median ns per element of each:
 //   code-placement-<shift> [elements] [repetitions]   (2^27 and 5 by default)
-// Lines: "<program|plain> <backward|stack> <ns per element>". The arrays are
+// Lines: "<program|unaligned|plain> <backward|stack> <ns per element>",
+// unaligned being the program's passes built without their alignment. The arrays are
 // the program's own (allocateArrays: prefaulted, the result staggered), the
 // input is fillRandom's after srand(1), and every pass's whole result must
 // equal the plain backward scan's, or the harness ends with status 1.
@@ -20,6 +21,11 @@
 #include "input/fillRandom.h"
 #include "passes/temperature.h"
 #include "plainCopies.h"
+
+// The program's passes built again without their 64-byte alignment
+// (bench/CMakeLists.txt).
+void unalignedTemperatureUnoptimized(const std::int32_t* arr, std::int32_t n, std::int32_t* result);
+void unalignedTemperatureOptimized(const std::int32_t* arr, std::int32_t n, std::int32_t* result);
 
 namespace {
 
@@ -61,6 +67,8 @@ int main(int argc, char** argv) {
 
   timedPass passes[] = {{"program", "backward", temperatureUnoptimized, {}},
                         {"program", "stack", temperatureOptimized, {}},
+                        {"unaligned", "backward", unalignedTemperatureUnoptimized, {}},
+                        {"unaligned", "stack", unalignedTemperatureOptimized, {}},
                         {"plain", "backward", plainBackwardScan, {}},
                         {"plain", "stack", plainStackPass, {}}};
   const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(std::int32_t);
