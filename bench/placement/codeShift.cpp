@@ -11,7 +11,13 @@
 #define SPANS_TEXT(x) #x
 #define SPANS_NUMBER(x) SPANS_TEXT(x)
 
+#if SPANS_CODE_SHIFT > 0
 asm(".pushsection .text\n"
     ".balign 64\n"
     ".skip " SPANS_NUMBER(SPANS_CODE_SHIFT) ", 0xcc\n"
     ".popsection\n");
+#else
+asm(".pushsection .text\n"
+    ".balign 64\n"
+    ".popsection\n");
+#endif
