@@ -8,8 +8,9 @@
 // Park and Miller's minimal standard generator, x <- 16807 x (mod 2^31 - 1),
 // as two C libraries' rand() run it. In both, srand(x) sets the state to x.
 //   Darwin (macOS) and FreeBSD before 11: the state is x itself, and each
-//   call returns the new x; a state of 0, which only srand can set, is
-//   taken as 123459876 first.
+//   call returns the new x; a state of 0 is taken as 123459876 first. srand
+//   sets 0 by srand(0), and a call leaves it after srand of a multiple of
+//   2^31 - 1 (which returns 0).
 //   FreeBSD 11 and 12: the state is x - 1, and each call takes
 //   x = state mod (2^31 - 2) + 1, advances it, and stores and returns x - 1.
 // Here both are run on x, from 1 to 2^31 - 2, which the step keeps in that
