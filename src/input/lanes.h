@@ -28,10 +28,13 @@
 // src/CMakeLists.txt defines SPANS_LANES8 and SPANS_LANES16 then), for the
 // CPU to choose (steps.h); with g++ before 12 there are no vector steps, so
 // no unit either. A unit's steps are reached only through its table's
-// pointers, and have internal linkage; every function they call is forced
-// inline into them, so that no code made for one set runs where another
-// was chosen (the nm test checks that the table is a unit's only global
-// name).
+// pointers, and everything they call has internal linkage (the input
+// headers' unnamed namespaces: this header's lane code, the models'
+// arithmetic, and temperatureOfLane rather than the program's
+// temperatureOf), so that the linker cannot take one unit's copy, made
+// for its set, where another was chosen (the nm test checks that the table
+// is a unit's only global name). The functions on vectors are forced
+// inline as well, so that no vector crosses a call (below).
 #define SPANS_LANES_INLINE inline __attribute__((always_inline))
 
 #if defined(SPANS_VECTOR_STEPS)
@@ -70,13 +73,17 @@ SPANS_LANE_TYPES(16, 64)
 // of a 32-by-32-bit product, which no x86 vector unit gives for every lane
 // (they multiply pairs of lanes into 64 bits, and g++ turns a
 // multiplication by the divisor's reciprocal into a chain of shifts):
-//   t = x (mod 120) with t < 2^20 first (residueLanes below);
+// first t = x (mod 120), small (residueLanes below), then its quotient q
+// by 120, and x % 120 + 1 = t - 120 q + 1. Where the unit has byte sums,
+// t < 2^14 and q comes from a 16-bit high multiply (temperatureLanes);
+// elsewhere t < 2^19 + 2^16 and q from single precision:
 //   for t = 120 q + j (0 <= j < 120), c = fl(1/120) lies above 1/120 by
 //   less than 2^-24 of it, so t * c lies in [q, q + 119/120 + 3e-4), and
 //   rounding it to single precision neither falls below q (which is exact)
 //   nor reaches q + 1; truncating gives q.
-// Then x % 120 + 1 = t - 120 q + 1. The opt-in exhaustive test
-// (tests/input/exhaustive_reduction_test.cpp) checks it for every x.
+// The exhaustive test (tests/input/exhaustive_reduction_test.cpp, labelled
+// exhaustive: the release test preset runs it, the unit preset does not)
+// checks every x in each width the CPU runs, by the route its unit takes.
 static_assert(kTemperatureValues == 120, "the splits below are worked out for 120 values");
 inline constexpr float kOneIn120 = 1.0f / 120.0f;
 static_assert(static_cast<double>(kOneIn120) > 1.0 / 120.0,
@@ -104,13 +111,13 @@ inline constexpr bool kByteSums =
 #endif
     false;
 
-// t = x (mod 120), t < 2^20, in every lane:
+// t = x (mod 120) in every lane:
 //   with byte sums, x = b0 + 2^8 b1 + 2^16 b2 + 2^24 b3 in bytes, and 2^8,
 //   2^16 and 2^24 are all 16 (mod 120), so t = b0 + 16 (b1 + b2 + b3) <
 //   2^14: 16-bit sums b0 + 16 b1 and 16 b2 + 16 b3 (neither reaches 2^15),
 //   then their 32-bit sum;
 //   otherwise x splits into 2^16 a + b, and 2^16 = 16 (mod 120), so
-//   t = 16 a + b < 2^20.
+//   t = 16 a + b < 2^20 (< 2^19 + 2^16 for x < 2^31).
 template <int lanes>
 SPANS_LANES_INLINE typename laneTypes<lanes>::i32 residueLanes(typename laneTypes<lanes>::u32 x) {
   using i32 = typename laneTypes<lanes>::i32;
@@ -207,7 +214,7 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(
     // t < 2^14 lies in each lane's low half, its high half 0: q is the high
     // half of t times m = ceil(2^22 / 120), shifted by 6. m / 2^22 lies above
     // 1 / 120 by less than 1.2e-7, which moves t / 120 by less than 1 / 120
-    // while t < 74,900, so no quotient reaches the next integer.
+    // while t < 74,898, so no quotient reaches the next integer.
     const i32 q = (i32)(quotientHalves<lanes>(t) >> 6);
     return (u32)(t - timesSmall<lanes, kTemperatureValues>(q) + kLowestTemperature);
   }
@@ -221,7 +228,7 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(
 // itself saves the shift: 2^8, 2^16 and 2^24 are all 16 (mod 240) as
 // well, so the byte sums of r give t = r (mod 240), t < 2^14; its quotient
 // by 240 is the high half of t times m = ceil(2^23 / 240) (the same
-// 34953), shifted by 7, exact while t < 74,900. Then y = t - 240 q =
+// 34953), shifted by 7, exact while t < 74,898. Then y = t - 240 q =
 // r (mod 240), and (r >> 1) % 120 + 1 = (y >> 1) + 1 = (y + 2) >> 1, one
 // rounding average of y and 1 (pavgw, at each width), which saves the
 // addition too.
