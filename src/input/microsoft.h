@@ -59,8 +59,8 @@ static_assert(microsoftModel::jumpBy(2).multiplier * 7u + microsoftModel::jumpBy
 
 }  // namespace
 
-// The states s, bit 31 clear, after which calls return outputs[0 .. count):
-// s gives outputs[0] itself, and each next state the next output. A search
+// The states s, bit 31 clear, that a call returning outputs[0] can leave
+// and after which the next calls return outputs[1 .. count). A search
 // over the 2^16 low halves that outputs[0] leaves open, checked against the
 // rest. Writes up to `capacity` of them to `states`, and returns how many
 // there are: 0 where no such generator gives these outputs, 1 where they
