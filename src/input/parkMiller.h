@@ -87,8 +87,9 @@ SPANS_LANES_INLINE wideProducts<lanes> multiplyWide(typename laneTypes<lanes>::u
   return {((u64)x & 0xFFFFFFFFu) * ((u64)a & 0xFFFFFFFFu), xOdd * aOdd};
 }
 
-// p mod (2^31 - 1) for p < (2^31 - 1)^2, as 2^31 = 1 (mod 2^31 - 1):
-// p = 2^31 h + l gives h + l, below 2^32 and below twice the modulus.
+// A value congruent to p (mod 2^31 - 1), for p < (2^31 - 1)^2, as 2^31 = 1
+// (mod 2^31 - 1): p = 2^31 h + l gives h + l, below twice the modulus (leap
+// subtracts it once where needed).
 template <int lanes>
 SPANS_LANES_INLINE typename laneTypes<lanes>::u64 foldMersenne(typename laneTypes<lanes>::u64 p) {
   return (p & kParkMillerModulus) + (p >> 31);
