@@ -57,9 +57,8 @@ RandDraw drawWithFill(fillPath path, std::int32_t n) {
   return draw;
 }
 
-// Seeds at the edges of srand's unsigned argument (0 is taken as 1; 2^31
-// and above are negative as the signed seed the generator stores), then
-// random ones.
+// Seeds at the edges of srand's unsigned argument (glibc takes 0 as 1, and
+// stores 2^31 and above as negative seeds), then random ones.
 std::vector<unsigned> seeds() {
   std::vector<unsigned> out = {0u, 1u, 2u, 2147483647u, 2147483648u, 4294967295u};
   std::mt19937 generator(7);
