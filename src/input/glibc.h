@@ -302,7 +302,7 @@ struct glibcLanes {
   }
 };
 
-// glibc's lane step as its unit's table lists it.
+// glibc's lane step as its lane file's table lists it.
 template <int lanes>
 constexpr step glibcStep() {
   using steps = glibcLanes<lanes>;

@@ -23,17 +23,18 @@
 #define SPANS_VECTOR_STEPS 1
 #endif
 
-// On x86-64 the build makes the 8- and 16-lane units whatever its flags
-// (lanes8.cpp with -mavx2, lanes16.cpp with -mavx512f -mavx512bw;
-// src/CMakeLists.txt defines SPANS_LANES8 and SPANS_LANES16 then), for the
-// CPU to choose (steps.h); with g++ before 12 there are no vector steps, so
-// no unit either. A unit's steps are reached only through its table's
-// pointers, and everything they call has internal linkage (the input
-// headers' unnamed namespaces: this header's lane code, the models'
-// arithmetic, and temperatureOfLane rather than the program's
-// temperatureOf), so that the linker cannot take one unit's copy, made
-// for its set, where another was chosen (the nm test checks that the table
-// is a unit's only global name). The functions on vectors are forced
+// Each width's lane steps are compiled in a lane file of their own
+// (lanes4.cpp, lanes8.cpp, lanes16.cpp). On x86-64 the build makes the 8-
+// and 16-lane files whatever its flags (lanes8.cpp with -mavx2, lanes16.cpp
+// with -mavx512f -mavx512bw; src/CMakeLists.txt defines SPANS_LANES8 and
+// SPANS_LANES16 then), for the CPU to choose (steps.h); with g++ before 12
+// there are no vector steps, so no lane file either. A lane file's steps
+// are reached only through its table's pointers, and everything they call
+// has internal linkage (the input headers' unnamed namespaces: this
+// header's lane code, the models' arithmetic, and temperatureOfLane rather
+// than the program's temperatureOf), so that the linker cannot take one
+// file's copy, made for its set, where another was chosen (the nm test
+// checks that the table is a lane file's only global name). The functions on vectors are forced
 // inline as well, so that no vector crosses a call (below).
 #define SPANS_LANES_INLINE inline __attribute__((always_inline))
 
@@ -70,11 +71,11 @@ SPANS_LANE_TYPES(16, 64)
 #undef SPANS_LANE_TYPES
 
 // temperatureOf(x) in every lane, for 0 <= x < 2^31, without the high word
-// of a 32-by-32-bit product, which no x86 vector unit gives for every lane
-// (they multiply pairs of lanes into 64 bits, and g++ turns a
+// of a 32-by-32-bit product, which no x86 vector instruction gives for
+// every lane (they multiply pairs of lanes into 64 bits, and g++ turns a
 // multiplication by the divisor's reciprocal into a chain of shifts):
 // first t = x (mod 120), small (residueLanes below), then its quotient q
-// by 120, and x % 120 + 1 = t - 120 q + 1. Where the unit has byte sums,
+// by 120, and x % 120 + 1 = t - 120 q + 1. With byte sums (kByteSums),
 // t < 2^14 and q comes from a 16-bit high multiply (temperatureLanes);
 // elsewhere t < 2^19 + 2^16 and q from single precision:
 //   for t = 120 q + j (0 <= j < 120), c = fl(1/120) lies above 1/120 by
@@ -83,21 +84,21 @@ SPANS_LANE_TYPES(16, 64)
 //   nor reaches q + 1; truncating gives q.
 // The exhaustive test (tests/input/exhaustive_reduction_test.cpp, labelled
 // exhaustive: the release test preset runs it, the unit preset does not)
-// checks every x in each width the CPU runs, by the route its unit takes.
+// checks every x in each width the CPU runs, by its lane file's route.
 static_assert(kTemperatureValues == 120, "the splits below are worked out for 120 values");
 inline constexpr float kOneIn120 = 1.0f / 120.0f;
 static_assert(static_cast<double>(kOneIn120) > 1.0 / 120.0,
               "the reciprocal must round up, or an exact multiple of 120 truncates to one less");
 
-// temperatureOf(x) for one value: the units' own copy, not the program's.
+// temperatureOf(x) for one value: the lane files' copy, not the program's.
 SPANS_LANES_INLINE std::int32_t temperatureOfLane(std::uint32_t x) {
   return static_cast<std::int32_t>(x % static_cast<std::uint32_t>(kTemperatureValues)) +
          kLowestTemperature;
 }
 
-// Whether the unit multiplies and adds bytes and 16-bit halves of its
-// lanes (SSSE3's pmaddubsw and SSE2's pmaddwd, at each width), which makes
-// t from x in two instructions.
+// Whether the instruction set of the width's lane file multiplies and adds
+// bytes and 16-bit halves of its lanes (SSSE3's pmaddubsw and SSE2's
+// pmaddwd, at each width), which makes t from x in two instructions.
 template <int lanes>
 inline constexpr bool kByteSums =
 #if defined(__AVX512BW__)
@@ -149,9 +150,9 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::i32 residueLanes(typename laneType
 }
 
 // k q for 0 <= q < 2^15 and 0 < k < 2^15 in every lane (k is 120, or 240
-// for glibc's halves): where the unit has pmaddwd, one multiply-add of q's
-// low half by k (its high half is 0), which g++ would otherwise make three
-// shifts and subtractions.
+// for glibc's halves): where the lane file has pmaddwd, one multiply-add of
+// q's low half by k (its high half is 0), which g++ would otherwise make
+// three shifts and subtractions.
 template <int lanes, int k>
 SPANS_LANES_INLINE typename laneTypes<lanes>::i32 timesSmall(typename laneTypes<lanes>::i32 q) {
   static_assert(0 < k && k < (1 << 15), "k must fit the low 16-bit half");
@@ -170,7 +171,7 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::i32 timesSmall(typename laneTypes<
 
 // (y >> 1) + 1 for 0 <= y < 2^16 in every lane: the rounding average of
 // each 16-bit half with 1 in the low one and 0 in the high one (whose
-// half of y is 0). Only where the unit has byte sums.
+// half of y is 0). Only with byte sums.
 template <int lanes>
 SPANS_LANES_INLINE typename laneTypes<lanes>::u32 averageWithOne(typename laneTypes<lanes>::i32 y) {
   using u32 = typename laneTypes<lanes>::u32;
@@ -224,7 +225,7 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(
 }
 
 // temperatureOf(r >> 1) in every lane, for any 32-bit r: the value glibc's
-// rand() returns is r >> 1. Where the unit has byte sums, reducing r
+// rand() returns is r >> 1. With byte sums, reducing r
 // itself saves the shift: 2^8, 2^16 and 2^24 are all 16 (mod 240) as
 // well, so the byte sums of r give t = r (mod 240), t < 2^14; its quotient
 // by 240 is the high half of t times m = ceil(2^23 / 240) (the same
@@ -400,7 +401,7 @@ constexpr const char* laneStepName(int lanes) {
   return lanes == 16 ? "Lanes16" : lanes == 8 ? "Lanes8" : "Lanes4";
 }
 
-// A one-word model's lane step as its unit's table lists it.
+// A one-word model's lane step as its lane file's table lists it.
 template <int lanes, typename Model>
 constexpr step oneWordStep() {
   return {laneStepName(lanes),

@@ -42,8 +42,8 @@ namespace {
 SPANS_LANES_BEGIN
 
 // The two halves of each lane's 64-bit product x * a, the even lanes' and
-// the odd lanes'. The vector units multiply 32-bit lanes into 64 bits only
-// by pairs, by instructions the vector extensions do not reach (g++ makes a
+// the odd lanes'. The vector instructions multiply 32-bit lanes into 64
+// bits only by pairs, by instructions the vector extensions do not reach (g++ makes a
 // 64-by-64-bit product of zero-extended lanes, three multiplications).
 template <int lanes>
 struct wideProducts {

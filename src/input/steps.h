@@ -39,8 +39,8 @@ struct stepList {
   int count;
 };
 
-// One table per lane unit (lanes4.cpp, lanes8.cpp, lanes16.cpp, made by
-// laneUnit.h): its width, each model's step of that width, and its
+// One table per lane file (lanes4.cpp, lanes8.cpp, lanes16.cpp, made by
+// laneFile.h): its width, each model's step of that width, and its
 // reduction (temperatureOf(x[i]) for x[i] < 2^31, i < count: what the
 // exhaustive test checks). 16 lanes with AVX-512F and BW, 8 with AVX2, 4 with SSE2
 // (any x86-64) or NEON (any AArch64); the 8- and 16-lane ones stop the

@@ -1,6 +1,6 @@
 // The vector reduction of every value a generator's rand() can return,
 // 0 to 2^31 - 1, against temperatureOf, in every width this CPU runs, each
-// as its own unit compiles it: not a unit test but labelled exhaustive
+// as its own lane file compiles it: not a unit test but labelled exhaustive
 // (the release test preset runs it), as it takes seconds, not
 // milliseconds. glibc's steps reduce r >> 1 of every 32-bit r by a
 // reduction of their own (laneTable::reduceHalves), checked for every r.
