@@ -65,7 +65,8 @@ static_assert(microsoftModel::jumpBy(2).multiplier * 7u + microsoftModel::jumpBy
 // rest. Writes up to `capacity` of them to `states`, and returns how many
 // there are: 0 where no such generator gives these outputs, 1 where they
 // fix the state, more where more outputs are needed. Precondition:
-// count >= 1. Cost: 2^16 steps and a few more per candidate.
+// count >= 1. Cost: 2^16 candidates, each followed call by call while it
+// gives the outputs.
 int microsoftStates(const int* outputs, int count, std::uint32_t* states, int capacity);
 
 // The steps of this build (steps.h), on any 32-bit state in words[0].

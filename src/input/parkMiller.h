@@ -13,7 +13,7 @@
 //   2^31 - 1 (which returns 0).
 //   FreeBSD 11 and 12: the state is x - 1, and each call takes
 //   x = state mod (2^31 - 2) + 1, advances it, and stores and returns x - 1.
-// Here both are run on x, from 1 to 2^31 - 2, which the step keeps in that
+// Here both are run on x, from 1 to 2^31 - 2, which each call keeps in that
 // range; a call returns x less the variant's shift.
 
 #if defined(SPANS_VECTOR_STEPS)
@@ -158,7 +158,7 @@ bool fillParkMiller(std::int32_t* arr, std::int32_t n);
 
 // Whether calls that returned values[0 .. count) follow the variant's
 // generator, and then in `seed` the srand argument that continues after
-// them (the first fill's way, fillRandom.h). Cost: count steps.
+// them (the first fill's way, fillRandom.h). Cost: linear in count.
 template <parkMillerVariant variant>
 bool resumeParkMiller(const int* values, int count, unsigned& seed);
 

@@ -22,7 +22,7 @@ using advanceFunction = void (*)(generatorState& state, std::int32_t* out, std::
 struct step {
   const char* name;  // "Lanes16", "Lanes8", "Lanes4" or "Plain"
   int lanes;         // values one register makes at once; 1 for the plain step
-  int warmUp;        // values made one at a time before the first vector step
+  int warmUp;        // values made one at a time before the first vector
   int round;         // values one turn of the step's loop makes
   advanceFunction advance;
   // From this many values (n) the step writes its vectors with streaming

@@ -18,7 +18,7 @@ using namespace spans;
 
 using Values = stepValues;
 
-// The values n steps of the plain recurrence give from `start`, reduced as
+// The values n calls of the plain recurrence give from `start`, reduced as
 // rand() % 120 + 1 would, and the 31 raw values after them.
 struct Continuation {
   Values values;
@@ -37,11 +37,11 @@ Continuation byRecurrence(const generatorState& start, std::int64_t n) {
   return c;
 }
 
-// Each step's boundaries: the end of its warm-up and of its first vector
-// step, each one short, exact and one over; the 31 values of the history;
-// every length up to 256, past two rounds of the widest step's registers
-// with every number of steps and lanes left over; and long lengths ending
-// at every lane of a step.
+// Each step's boundaries: the end of its warm-up and of its first vector,
+// each one short, exact and one over; the 31 values of the history; every
+// length up to 256, past two rounds of the widest step's registers with
+// every number of vectors and lanes left over; and long lengths ending at
+// every lane of a vector.
 std::vector<std::int64_t> lengthsFor(const step& s) {
   std::vector<std::int64_t> out = lengthsUpTo(256, {});
   for (const std::int64_t edge :

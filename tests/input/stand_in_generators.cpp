@@ -35,8 +35,8 @@ int darwinLike(std::uint64_t& s) {
   return static_cast<int>(x % (std::int64_t{2147483647} + 1));
 }
 
-// FreeBSD 12's do_rand: x = state mod (2^31 - 2) + 1, the same step, and
-// x - 1 stored and returned.
+// FreeBSD 12's do_rand: x = state mod (2^31 - 2) + 1, the same
+// multiplication, and x - 1 stored and returned.
 template <std::int64_t multiplier>
 int freeBsdLike(std::uint64_t& s) {
   constexpr std::int64_t m = 2147483647;
