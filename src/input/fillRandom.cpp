@@ -146,15 +146,15 @@ const char* fillPathName(fillPath path) { return rowOf(path).name; }
 fillFunction fillOf(fillPath path) { return rowOf(path).fill; }
 
 bool fillMatchesRand(fillFunction candidate) {
-  glibcStateBuffer forCandidate;
-  glibcStateBuffer forRand;
-  char* const callers = swapGlibcState(forCandidate.buffer());
+  glibcBuffer forCandidate;
+  glibcBuffer forRand;
+  char* const callers = swapGlibcBuffer(forCandidate.buffer());
   std::vector<std::int32_t> got;
   std::vector<std::int32_t> expected;
   const bool own = drawAll(candidate, got);
-  if (callers != nullptr) swapGlibcState(forRand.buffer());
+  if (callers != nullptr) swapGlibcBuffer(forRand.buffer());
   drawAll(fillPerCall, expected);
-  if (callers != nullptr) swapGlibcState(callers);
+  if (callers != nullptr) swapGlibcBuffer(callers);
   return own && got == expected;
 }
 

@@ -41,20 +41,20 @@ bool fillGlibc(std::int32_t* arr, std::int32_t n) {
   if (n <= 0) return true;
   glibcLoan loan{};
   generatorState state{};
-  if (!borrowGlibcState(loan, state)) {
+  if (!borrowGlibcBuffer(loan, state)) {
     for (std::int32_t i = 0; i < n; ++i) arr[i] = temperatureOf(std::rand());
     return false;
   }
   glibcSteps().steps[0].advance(state, arr, n);
-  returnGlibcState(loan, state, n);
+  returnGlibcBuffer(loan, state, n);
   return true;
 }
 
 bool drawTellingGlibc(int* values, int count) {
   glibcLoan loan{};
   generatorState state{};
-  const bool there = borrowGlibcState(loan, state);
-  if (there) returnGlibcState(loan, state, 0);
+  const bool there = borrowGlibcBuffer(loan, state);
+  if (there) returnGlibcBuffer(loan, state, 0);
   std::vector<std::uint32_t> r(state.words, state.words + kGlibcLag);
   bool predicted = there;
   for (int k = 0; k < count; ++k) {

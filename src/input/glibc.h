@@ -12,32 +12,32 @@
 namespace spans {
 
 // glibc's rand(): an additive feedback sequence, r[k] = r[k-31] + r[k-3]
-// (mod 2^32), each call returning r[k] >> 1. Its state is reached through
+// (mod 2^32), each call returning r[k] >> 1. Its buffer is reached through
 // POSIX setstate, which switches rand() to a caller's buffer and returns
 // the previous one, in glibc's layout: 32 slots, the first holding the
 // position 5 * rear + type, the other 31 the ring of the type-3 generator
 // srand sets up. Anything else
-// is refused, never guessed. glibcState_posix.cpp has the calls;
-// glibcState_other.cpp, for a C library without setstate, refuses.
+// is refused, never guessed. glibcBuffer_posix.cpp has the calls;
+// glibcBuffer_other.cpp, for a C library without setstate, refuses.
 
 inline constexpr int kGlibcLag = 31;           // r[k-31]; also the values in the ring
 inline constexpr int kGlibcShortLag = 3;       // r[k-3]
 inline constexpr std::int32_t kGlibcType = 3;  // a position is 5 * rear + type
 static_assert(kGlibcLag == kStateWords, "a step's state holds glibc's 31 values");
 
-// A state buffer of our own that setstate accepts: type 3 at rear 0, the
-// ring whatever srand puts there. rand() can be pointed at one to run
-// on a private copy, or to park while a fill works on the real state.
-struct glibcStateBuffer {
+// A buffer of our own that setstate accepts: type 3 at rear 0, the ring
+// whatever srand puts there. rand() can be pointed at one to run on a
+// private copy, or to park while a fill works on the real buffer.
+struct glibcBuffer {
   std::int32_t slots[1 + kGlibcLag] = {kGlibcType};
   char* buffer() { return reinterpret_cast<char*>(slots); }
 };
 
 // Points rand() at `buffer` (setstate) and returns the one it used before;
 // nullptr, with rand() left alone, where setstate refuses or the C library
-// has none. Precondition: a buffer setstate accepts (a glibcStateBuffer's
+// has none. Precondition: a buffer setstate accepts (a glibcBuffer's
 // or one it returned). Cost: one setstate.
-char* swapGlibcState(char* buffer);
+char* swapGlibcBuffer(char* buffer);
 
 // The generator's buffer while a fill runs the sequence itself.
 struct glibcLoan {
@@ -48,13 +48,13 @@ struct glibcLoan {
 // Switches rand() away from its buffer and reads its last 31 values into
 // `state`, oldest first. False, with rand() left exactly as it was, where
 // the generator is not the additive one of lag 31. Cost: one setstate.
-bool borrowGlibcState(glibcLoan& loan, generatorState& state);
+bool borrowGlibcBuffer(glibcLoan& loan, generatorState& state);
 
 // Writes `state` back as the one after `calls` more calls than when it was
 // borrowed and hands the buffer back to rand(). Precondition: loan comes
-// from a successful borrowGlibcState and nothing else has touched rand()
+// from a successful borrowGlibcBuffer and nothing else has touched rand()
 // since. Cost: one setstate.
-void returnGlibcState(const glibcLoan& loan, const generatorState& state, std::int64_t calls);
+void returnGlibcBuffer(const glibcLoan& loan, const generatorState& state, std::int64_t calls);
 
 // The steps of this build (steps.h) on the last 31 values. A lane step runs
 // a form of the recurrence whose nearest term lies at least `lanes` back
@@ -62,15 +62,15 @@ void returnGlibcState(const glibcLoan& loan, const generatorState& state, std::i
 // bring the 31 up to the whole vectors the lane step reads.
 const stepList& glibcSteps();
 
-// temperatureOf(rand()) for n calls to arr[0 .. n), the state borrowed and
+// temperatureOf(rand()) for n calls to arr[0 .. n), the buffer borrowed and
 // handed back; true when it did so, false (the values then by calls) where
 // rand()'s generator is not there. Nothing is done for n <= 0. Cost:
 // linear, a fraction of a rand() call per element; no division.
 bool fillGlibc(std::int32_t* arr, std::int32_t n);
 
 // The first fill's way of telling glibc's generator (fillRandom.h): takes
-// `count` values from rand() into `values`, and says whether the setstate
-// generator's state, read before, predicted them all. Cost: two setstate
+// `count` values from rand() into `values`, and says whether the state read
+// from the setstate generator's buffer before predicted them all. Cost: two setstate
 // calls and count additions of the recurrence besides the calls.
 bool drawTellingGlibc(int* values, int count);
 

@@ -8,10 +8,11 @@
 namespace spans {
 
 // The Microsoft C runtime's rand() (msvcrt.dll, ucrtbase.dll, and wine's,
-// which is the same): a state s of 32 bits per thread, each call setting
-// s = s * 214013 + 2531011 (mod 2^32) and returning bits 16 to 30 of the new
-// s, 0 to 32767; srand(x) sets s = x. Bit 31 never reaches a value, nor any
-// lower bit of a later state, so a state is known once its low 31 bits are.
+// which is the same): a stored word s of 32 bits per thread, each call
+// setting s = s * 214013 + 2531011 (mod 2^32) and returning bits 16 to 30
+// of the new s, 0 to 32767; srand(x) sets s = x. The model's state is s
+// itself. Bit 31 never reaches a value, nor any lower bit of a later s, so
+// a state is known once its low 31 bits are.
 
 namespace {
 

@@ -6,15 +6,16 @@
 #include "input/steps.h"
 
 // Park and Miller's minimal standard generator, x <- 16807 x (mod 2^31 - 1),
-// as two C libraries' rand() run it. In both, srand(x) sets the state to x.
-//   Darwin (macOS) and FreeBSD before 11: the state is x itself, and each
-//   call returns the new x; a state of 0 is taken as 123459876 first. srand
-//   sets 0 by srand(0), and a call leaves it after srand of a multiple of
-//   2^31 - 1 (which returns 0).
-//   FreeBSD 11 and 12: the state is x - 1, and each call takes
-//   x = state mod (2^31 - 2) + 1, advances it, and stores and returns x - 1.
-// Here both are run on x, from 1 to 2^31 - 2, which each call keeps in that
-// range; a call returns x less the variant's shift.
+// as two C libraries' rand() run it, each on a stored word w that srand(w)
+// sets.
+//   Darwin (macOS) and FreeBSD before 11: w is x itself, and each call
+//   returns the new x; a w of 0 is taken as 123459876 first. srand(0) stores
+//   0, and a call leaves it after srand of a multiple of 2^31 - 1 (that call
+//   returns 0).
+//   FreeBSD 11 and 12: w is x - 1, and each call takes x = w mod (2^31 - 2)
+//   + 1, advances it, and stores and returns x - 1.
+// The model's state is x, for both, from 1 to 2^31 - 2, which each call
+// keeps in that range; a call returns x less the variant's shift.
 
 #if defined(SPANS_VECTOR_STEPS)
 #if defined(__SSE2__)
@@ -26,9 +27,9 @@
 
 namespace spans {
 
-inline constexpr std::uint32_t kParkMillerModulus = 2147483647u;   // 2^31 - 1, a prime
-inline constexpr std::uint32_t kParkMillerMultiplier = 16807u;     // 7^5
-inline constexpr std::uint32_t kParkMillerZeroState = 123459876u;  // Darwin's stand-in for 0
+inline constexpr std::uint32_t kParkMillerModulus = 2147483647u;     // 2^31 - 1, a prime
+inline constexpr std::uint32_t kParkMillerMultiplier = 16807u;       // 7^5
+inline constexpr std::uint32_t kParkMillerZeroStandIn = 123459876u;  // Darwin's for a stored 0
 
 // The two variants: what a call's value lies below x by.
 enum class parkMillerVariant : int {

@@ -125,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(ChosenAndCalls, FillRandomPath, testing::ValuesIn(paths
                                   fillPathName(testInfo.param);
                          });
 
-// Where setstate holds rand()'s state (glibc), the fill's check runs on a private
-// copy of the generator and leaves the caller's alone.
+// Where setstate switches rand()'s buffer (glibc), the fill's check runs on
+// a private copy of the generator and leaves the caller's alone.
 bool privateGeneratorAvailable() {
-  glibcStateBuffer probe;
-  char* const callers = swapGlibcState(probe.buffer());
+  glibcBuffer probe;
+  char* const callers = swapGlibcBuffer(probe.buffer());
   if (callers == nullptr) return false;
-  swapGlibcState(callers);
+  swapGlibcBuffer(callers);
   return true;
 }
 

@@ -78,13 +78,13 @@ TEST_P(GlibcStep, FollowsTheRecurrenceFromAnyState) {
   }
 }
 
-// Against rand() itself: the generator's state borrowed as the fill borrows
-// it, continued by the step in fills of every boundary length one after
-// another, with a rand() call between them, after srand with seeds at the
-// edges of its argument.
+// Against rand() itself: the generator's buffer borrowed as the fill
+// borrows it, the state read from it continued by the step in fills of
+// every boundary length one after another, with a rand() call between
+// them, after srand with seeds at the edges of its argument.
 TEST_P(GlibcStep, WritesWhatRandWouldAndLeavesRandWhereItWould) {
 #if !defined(__GLIBC__)
-  GTEST_SKIP() << "the generator's state is only read on glibc";
+  GTEST_SKIP() << "the generator's buffer is only reached on glibc";
 #endif
   for (const unsigned seed : {1u, 2147483648u, 4294967295u, 20261221u}) {
     std::srand(seed);
@@ -98,11 +98,11 @@ TEST_P(GlibcStep, WritesWhatRandWouldAndLeavesRandWhereItWould) {
     for (const std::int64_t n : lengthsFor(GetParam())) {
       glibcLoan loan{};
       generatorState history{};
-      ASSERT_TRUE(borrowGlibcState(loan, history));
+      ASSERT_TRUE(borrowGlibcBuffer(loan, history));
       const std::size_t at = got.size();
       got.resize(at + static_cast<std::size_t>(n));
       GetParam().advance(history, got.data() + at, n);
-      returnGlibcState(loan, history, n);
+      returnGlibcBuffer(loan, history, n);
       got.push_back(std::rand());
     }
     ASSERT_EQ(got, expected) << "seed " << seed;
