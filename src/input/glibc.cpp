@@ -8,9 +8,9 @@ namespace spans {
 
 namespace {
 
-// The recurrence itself, one value at a time, on the 31 values as a ring:
-// r[k-31] is the oldest value, whose place the new one takes. The value
-// reduced in unsigned arithmetic, which the compiler turns into a
+// The recurrence itself, one word at a time, on the 31 words as a ring:
+// r[k-31] is the oldest word, whose place the new one takes. The value
+// (the word >> 1) reduced in unsigned arithmetic, which the compiler turns into a
 // multiplication without the sign fix-up of a signed remainder.
 void advancePlain(generatorState& state, std::int32_t* out, std::int64_t n) {
   if (n <= 0) return;

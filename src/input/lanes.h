@@ -85,7 +85,7 @@ SPANS_LANE_TYPES(16, 64)
 // The exhaustive test (tests/input/exhaustive_reduction_test.cpp, labelled
 // exhaustive: the release test preset runs it, the unit preset does not)
 // checks every x in each width the CPU runs, by its lane file's route.
-static_assert(kTemperatureValues == 120, "the splits below are worked out for 120 values");
+static_assert(kTemperatureValues == 120, "the splits below are worked out for 120 temperatures");
 inline constexpr float kOneIn120 = 1.0f / 120.0f;
 static_assert(static_cast<double>(kOneIn120) > 1.0 / 120.0,
               "the reciprocal must round up, or an exact multiple of 120 truncates to one less");
@@ -247,27 +247,27 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureOfHalfLanes(
   }
 }
 
-// Streaming stores: past kStreamFrom values a lane step writes its whole
+// Streaming stores: from kStreamFrom calls on, a lane step writes its whole
 // vectors with stores that go to memory without first reading each line
 // into the cache, which an array past every cache would only evict again
 // (the plain stores move twice the bytes). Below that the array may stay
 // in the cache for whoever reads it next, and plain stores keep it there.
-// A streaming step writes values one at a time up to the first 64-byte
-// line boundary, and fences before it returns, so that its values are
-// seen as ordinary stores' would be. SSE2, AVX and AVX-512F have the
+// A streaming step writes temperatures one at a time up to the first
+// 64-byte line boundary, and fences before it returns, so that its stores
+// are seen as ordinary ones would be. SSE2, AVX and AVX-512F have the
 // stores (every x86-64); NEON has none that the vector extensions reach.
 #if defined(__SSE2__)
 inline constexpr bool kStreamingStores = true;
 #else
 inline constexpr bool kStreamingStores = false;
 #endif
-inline constexpr std::int64_t kStreamFrom = std::int64_t{1} << 22;  // 16 MiB of values
-inline constexpr int kLineValues = 16;  // 32-bit values in a 64-byte line
+inline constexpr std::int64_t kStreamFrom = std::int64_t{1} << 22;  // 16 MiB of temperatures
+inline constexpr int kLineElements = 16;  // 32-bit elements in a 64-byte line
 
-// The values from out up to the next line boundary: 0 to kLineValues - 1.
-SPANS_LANES_INLINE std::int64_t valuesToLine(const std::int32_t* out) {
+// The elements from out up to the next line boundary: 0 to kLineElements - 1.
+SPANS_LANES_INLINE std::int64_t elementsToLine(const std::int32_t* out) {
   const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(out));
-  constexpr std::uint64_t kLineBytes = kLineValues * sizeof *out;
+  constexpr std::uint64_t kLineBytes = kLineElements * sizeof *out;
   return static_cast<std::int64_t>((kLineBytes - address % kLineBytes) % kLineBytes / sizeof *out);
 }
 
@@ -345,7 +345,7 @@ void reduceHalvesLanes(const std::uint32_t* x, std::int32_t* out, std::int64_t c
 inline constexpr int kChains = 4;
 
 // The rounds, from x, the state after the call before out[0], while more
-// than a round is left; then the last 1 .. perRound values, leaving x
+// than a round is left; then the last 1 .. perRound calls, leaving x
 // after the last call. Precondition: n >= perRound, and out on a line
 // boundary where `stream`.
 template <int lanes, typename Model, bool stream>
@@ -357,8 +357,8 @@ SPANS_LANES_INLINE void oneWordRounds(std::uint32_t& x, std::int32_t* out, std::
   u32 v[kChains];
   std::memcpy(v, s, sizeof v);
   constexpr auto jump = Model::jumpBy(perRound);
-  // Whole rounds while at least one value is left after them, so that the
-  // last 1 .. perRound values, and the state after them, come from v.
+  // Whole rounds while at least one call is left after them, so that the
+  // last 1 .. perRound calls, and the state after them, come from v.
   std::int64_t done = 0;
   for (; n - done > perRound; done += perRound) {
     for (int c = 0; c < kChains; ++c) {
@@ -379,8 +379,8 @@ template <int lanes, typename Model>
 void oneWordLanes(generatorState& state, std::int32_t* out, std::int64_t n) {
   constexpr int perRound = kChains * lanes;
   const bool stream = kStreamingStores && n >= kStreamFrom;
-  // Values one at a time: all of a short fill, or a streaming one's head.
-  const std::int64_t head = n < perRound ? n : stream ? valuesToLine(out) : 0;
+  // Calls one at a time: all of a short fill, or a streaming one's head.
+  const std::int64_t head = n < perRound ? n : stream ? elementsToLine(out) : 0;
   std::uint32_t x = state.words[0];
   for (std::int64_t i = 0; i < head; ++i) {
     x = Model::next(x);
