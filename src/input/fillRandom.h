@@ -26,7 +26,7 @@ void fillRandom(std::int32_t* arr, std::int32_t n);
 
 namespace spans {
 
-// The ways of producing fillRandom's values: one per C library generator
+// The ways of producing fillRandom's temperatures: one per C library generator
 // it models (each model's header says how), then calls, always last.
 enum class fillPath {
   glibc,              // the additive feedback generator, its buffer through setstate
@@ -39,7 +39,7 @@ enum class fillPath {
 // "Glibc", "Microsoft", "ParkMillerDarwin", "ParkMillerFreeBsd", "PerCall".
 const char* fillPathName(fillPath path);
 
-// A fill, false where it fell back to calls (still rand()'s values).
+// A fill, false where it fell back to calls (still rand()'s temperatures).
 using fillFunction = bool (*)(std::int32_t* arr, std::int32_t n);
 
 // The fill of a path: a model's, or calls (always true).

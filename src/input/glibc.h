@@ -63,8 +63,8 @@ void returnGlibcBuffer(const glibcLoan& loan, const generatorState& state, std::
 const stepList& glibcSteps();
 
 // temperatureOf(rand()) for n calls to arr[0 .. n), the buffer borrowed and
-// handed back; true when it did so, false (the values then by calls) where
-// rand()'s generator is not there. Nothing is done for n <= 0. Cost:
+// handed back; true when it did so, false (the temperatures then by calls)
+// where rand()'s generator is not there. Nothing is done for n <= 0. Cost:
 // linear, a fraction of a rand() call per element; no division.
 bool fillGlibc(std::int32_t* arr, std::int32_t n);
 

@@ -75,10 +75,10 @@ const stepList& microsoftSteps();
 
 // temperatureOf(rand()) for n calls to arr[0 .. n), the state read from
 // the first values (as many as fix it: three, nearly always; at most 8)
-// and handed back through srand; true when it did so. False, the values
-// still rand()'s (the rest by calls, up to 7 more than n taken from rand()),
-// where no state or more than one of this generator gives the first 8
-// values; another generator's values can fix a state (about once in 2^14),
+// and handed back through srand; true when it did so. False, the
+// temperatures still rand()'s (the rest by calls, up to 7 more than n taken
+// from rand()), where no state or more than one of this generator gives
+// the first 8 values; another generator's values can fix a state (about once in 2^14),
 // and then true, so only a path the fill's check chose runs it
 // (fillRandom.h). Nothing is done for n <= 0.
 // Cost: linear, a fraction of a rand() call per element; a 2^16 search.

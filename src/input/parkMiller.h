@@ -88,7 +88,7 @@ SPANS_LANES_INLINE wideProducts<lanes> multiplyWide(typename laneTypes<lanes>::u
   return {((u64)x & 0xFFFFFFFFu) * ((u64)a & 0xFFFFFFFFu), xOdd * aOdd};
 }
 
-// A value congruent to p (mod 2^31 - 1), for p < (2^31 - 1)^2, as 2^31 = 1
+// A number congruent to p (mod 2^31 - 1), for p < (2^31 - 1)^2, as 2^31 = 1
 // (mod 2^31 - 1): p = 2^31 h + l gives h + l, below twice the modulus (leap
 // subtracts it once where needed).
 template <int lanes>
@@ -150,10 +150,10 @@ const stepList& parkMillerSteps();
 // generator: x read from the first call's value, the rest by the step, x
 // handed back through srand; true. One value cannot tell another generator:
 // false (the rest by calls) only where that value is one the variant never
-// returns; on any other generator true, with the variant's values from it
-// and rand() seeded by it, so only a path the fill's check chose runs it
-// (fillRandom.h). Nothing is done for n <= 0. Cost: linear, a fraction of a
-// rand() call per element.
+// returns; on any other generator true, with the variant's temperatures
+// from it and rand() seeded by it, so only a path the fill's check chose
+// runs it (fillRandom.h). Nothing is done for n <= 0. Cost: linear, a
+// fraction of a rand() call per element.
 template <parkMillerVariant variant>
 bool fillParkMiller(std::int32_t* arr, std::int32_t n);
 
