@@ -27,6 +27,10 @@ bool fillPerCall(std::int32_t* arr, std::int32_t n) {
 //            it back through srand; nullptr where it cannot (glibc's,
 //            told by drawTellingGlibc instead; calls)
 //   steps    the model's steps, whose edges the fill's check's lengths cross
+// A new model takes its files, a fillPath enumerator, a row here, a
+// stand-in of its generator in tests/input/stand_in_generators.cpp (a test
+// asks each model for one) and, with lane steps, a laneTable field
+// (steps.h) and its entry in laneFile.h.
 struct pathRow {
   fillPath path;
   const char* name;
