@@ -10,7 +10,7 @@ std::string nodeKey(std::size_t parent, const std::string& component) {
   return std::to_string(parent) + '/' + component;
 }
 
-// Every parent not listed is the one mount outside.
+// A parent not listed is the mount outside.
 std::string childKey(std::size_t point, std::optional<std::size_t> parent) {
   return std::to_string(point) + (parent ? ':' + std::to_string(*parent) : std::string("^"));
 }
@@ -22,7 +22,7 @@ bool mountWalk::add(std::uint64_t id, std::uint64_t parentId,
   if (!byId_.emplace(id, mounts_.size()).second) return false;
   std::size_t at = 0;
   for (const std::string& component : point) at = node(at, component);
-  mounts_.push_back({id, parentId, std::nullopt, at});
+  mounts_.push_back({id, parentId, std::nullopt, at, false});
   return true;
 }
 
@@ -51,10 +51,18 @@ std::optional<std::size_t> mountWalk::childAt(std::size_t point,
 void mountWalk::settle() {
   if (settled_) return;
   settled_ = true;
-  for (std::size_t i = 0; i < mounts_.size(); ++i) {
-    mount& m = mounts_[i];
+  // The mount outside's id: that of the first listed mount at "/" hung
+  // from an unlisted id, or none, where every unlisted id is taken as it.
+  std::optional<std::uint64_t> outsideId;
+  for (mount& m : mounts_) {
     const auto parent = byId_.find(m.parentId);
     if (m.parentId != m.id && parent != byId_.end()) m.parent = parent->second;
+    if (!m.parent && m.point == 0 && !outsideId) outsideId = m.parentId;
+  }
+  for (std::size_t i = 0; i < mounts_.size(); ++i) {
+    mount& m = mounts_[i];
+    m.stray = !m.parent && outsideId && m.parentId != *outsideId;
+    if (m.stray) continue;
     children_[childKey(m.point, m.parent)] = i;
     baseOutside_ = baseOutside_ || (!m.parent && m.point != 0);
   }
@@ -74,8 +82,9 @@ bool mountWalk::showsItsFiles(std::size_t index) {
   }
   for (auto i = chain.rbegin(); i != chain.rend(); ++i) {
     const std::optional<std::size_t> parent = mounts_[*i].parent;
-    const bool ok =
-        !parent ? entered(*i, 0) : state_[*parent] == shows && entered(*i, mounts_[*parent].point);
+    const bool ok = mounts_[*i].stray ? false
+                    : !parent         ? entered(*i, 0)
+                                      : state_[*parent] == shows && entered(*i, mounts_[*parent].point);
     state_[*i] = ok ? shows : hidden;
   }
   // Reached, and not covered by a mount stacked on it, but for the base

@@ -15,15 +15,25 @@ namespace spans {
 //
 // A mount hangs from its parent, the mount it is mounted on: the mounts
 // make a tree by their parent ids, whatever their order, as the kernel
-// lists a moved mount where it was, and reuses ids. A mount whose parent
-// is not listed (or is itself) hangs from the one mount outside the list,
-// which holds the process's base, the directory its "/" names (what chroot
-// sets): every unlisted id is taken as that mount, as a consistent read
-// names one. Where a mount hangs from it at a point other than "/",
-// the base is a directory of that mount (a chroot into a directory that is
-// no mount); else the last listed mount hung from it at "/" is the base
-// mount. Walking a path from the base, the kernel crosses, at each point
-// it looks up (not at "/" itself, so a mount stacked on the base is never
+// lists a moved mount where it was, and reuses ids. Above the tree is the
+// mount outside the list, which holds the process's base, the directory
+// its "/" stands for (what chroot sets). A listing the kernel writes in
+// one go names one parent id it does not list (a mount that is its own
+// parent, the first of its namespace, counts as hung from an unlisted
+// one): the mount outside's. A listing read while mounts change can name
+// another, on a stray line whose parent went meanwhile. The rule: the
+// first listed mount at "/" whose parent is unlisted names the mount
+// outside (mounts are listed in the order made, and what is mounted on
+// the base, or below, comes after it, but for a mount moved there); a
+// mount whose parent is another unlisted id is stray, reached nowhere, as
+// is all that hangs from it, and hides nothing. Where no mount at "/" has
+// an unlisted parent, every unlisted id names the mount outside, so that
+// a stray line hides only what lies below its own point. Where a mount
+// hangs from the mount outside at a point other than "/", the base is a
+// directory of that mount (a chroot into a directory that is no mount);
+// else the last listed mount hung from it at "/" is the base mount.
+// Walking a path from the base, the kernel crosses, at each point it
+// looks up (not at "/" itself, so a mount stacked on the base is never
 // entered, and the base mount shows its own files), into the mount there
 // whose parent is the mount it is in, and on into one mounted on that at
 // the same point (the last listed, should two share a parent and a point,
@@ -62,12 +72,14 @@ class mountWalk {
 
  private:
   // One mount added: `parent` is its parent's number, nothing where it
-  // hangs from the mount outside; `point` its node in the point tree.
+  // hangs from the mount outside or is stray; `point` its node in the
+  // point tree.
   struct mount {
     std::uint64_t id;
     std::uint64_t parentId;
     std::optional<std::size_t> parent;
     std::size_t point;
+    bool stray;  // its parent is an unlisted id, not the mount outside's
   };
   enum : char { unknown, inProgress, shows, hidden };
 

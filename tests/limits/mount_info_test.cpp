@@ -64,4 +64,35 @@ TEST_P(MountInfo, SplitsOnSingleSpacesAsTheKernelWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MountInfo, testing::ValuesIn(kMountInfoCases), byCaseName());
 
+// The head of a line cut short, its fields as above (the last three never
+// read), or nullptr where the head is not what the kernel writes first.
+const MountInfoCase kMountInfoHeadCases[] = {
+    {"CutInTheSuperOptions", "40 21 0:50 / /mnt/big rw - overlay overlay rw,lowerdir=/l:/l",
+     "40|21|/|/mnt/big|||"},
+    {"CutAfterTheMountPoint", "40 21 0:50 /r /mnt/big ", "40|21|/r|/mnt/big|||"},
+    {"CutInTheMountPoint", "40 21 0:50 / /mnt/big", nullptr},
+    {"CutInTheRoot", "40 21 0:50 /r", nullptr},
+    {"EscapesKept", "40 21 0:50 / /a\\040b rw", "40|21|/|/a\\040b|||"},
+    {"IdsAsTheKernelWritesThem", "0 18446744073709551615 0:26 / /x rw",
+     "0|18446744073709551615|/|/x|||"},
+    {"EmptyMajorMinor", "40 21  / /x rw", nullptr},
+    {"EmptyMountPoint", "40 21 0:50 /  rw", nullptr},
+    {"LeadingSpace", " 40 21 0:50 / /x rw", nullptr},
+    {"TabForASpace", "40 21 0:50 /\t/x rw", nullptr},
+    {"MountIdNotADecimal", "4x 21 0:50 / /x rw", nullptr},
+    {"ParentIdWithALeadingZero", "40 021 0:50 / /x rw", nullptr},
+    {"MountIdTooLarge", "18446744073709551616 1 0:26 / /x rw", nullptr},
+    {"Empty", "", nullptr},
+};
+
+class MountInfoHead : public testing::TestWithParam<MountInfoCase> {};
+
+TEST_P(MountInfoHead, TakesTheFieldsBeforeTheOptions) {
+  const MountInfoCase& c = GetParam();
+  EXPECT_EQ(fieldsOf(parseMountInfoHead(c.line)), c.fields != nullptr ? c.fields : "none");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MountInfoHead, testing::ValuesIn(kMountInfoHeadCases),
+                         byCaseName());
+
 }  // namespace
