@@ -22,7 +22,7 @@ bool mountWalk::add(std::uint64_t id, std::uint64_t parentId,
   if (!byId_.emplace(id, mounts_.size()).second) return false;
   std::size_t at = 0;
   for (const std::string& component : point) at = node(at, component);
-  mounts_.push_back({id, parentId, std::nullopt, at, false});
+  mounts_.push_back({id, parentId, std::nullopt, at});
   return true;
 }
 
@@ -60,9 +60,9 @@ void mountWalk::settle() {
     if (!m.parent && m.point == 0 && !outsideId) outsideId = m.parentId;
   }
   for (std::size_t i = 0; i < mounts_.size(); ++i) {
-    mount& m = mounts_[i];
-    m.stray = !m.parent && outsideId && m.parentId != *outsideId;
-    if (m.stray) continue;
+    const mount& m = mounts_[i];
+    // A stray mount is no child at its point, so no walk enters it.
+    if (!m.parent && outsideId && m.parentId != *outsideId) continue;
     children_[childKey(m.point, m.parent)] = i;
     baseOutside_ = baseOutside_ || (!m.parent && m.point != 0);
   }
@@ -82,9 +82,8 @@ bool mountWalk::showsItsFiles(std::size_t index) {
   }
   for (auto i = chain.rbegin(); i != chain.rend(); ++i) {
     const std::optional<std::size_t> parent = mounts_[*i].parent;
-    const bool ok = mounts_[*i].stray ? false
-                    : !parent         ? entered(*i, 0)
-                                      : state_[*parent] == shows && entered(*i, mounts_[*parent].point);
+    const bool ok =
+        !parent ? entered(*i, 0) : state_[*parent] == shows && entered(*i, mounts_[*parent].point);
     state_[*i] = ok ? shows : hidden;
   }
   // Reached, and not covered by a mount stacked on it, but for the base

@@ -79,7 +79,6 @@ class mountWalk {
     std::uint64_t parentId;
     std::optional<std::size_t> parent;
     std::size_t point;
-    bool stray;  // its parent is an unlisted id, not the mount outside's
   };
   enum : char { unknown, inProgress, shows, hidden };
 

@@ -209,6 +209,10 @@ const ViewCase kViewCases[] = {
     {"AMountOnALineOverTheBoundIsReached", "0::/s\n",
      kSystemMounts + overlongMountLine(40, 21, "/mnt/big") + mountLine(41, 40, "/", "/mnt/big/x"),
      "v2 /mnt/big/x /s\n"},
+    // Its type and options are not read: a cgroup2 line over the bound is
+    // none the process's cgroup is read through.
+    {"ACgroupLineOverTheBoundIsNoView", "0::/s\n",
+     kSystemMounts + overlongMountLine(40, 21, "/mnt/c", "cgroup2"), "v2 /sys/fs/cgroup /s\n"},
     {"ABaseMountsLineOverTheBoundIsTheBaseBesideAStrayLine", "0::/s\n",
      overlongMountLine(21, 1, "/") + mountLine(22, 21, "/", "/sys", "sysfs") +
          mountLine(30, 22, "/", "/sys/fs/cgroup") + mountLine(95, 7, "/", "/", "tmpfs"),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "case_name.h"
@@ -46,6 +47,8 @@ const MountInfoCase kMountInfoCases[] = {
     {"ParentIdWithALeadingZero", "30 01 0:26 / /x rw - cgroup2 none rw", nullptr},
     {"MountIdTooLarge", "18446744073709551616 1 0:26 / /x rw - cgroup2 none rw", nullptr},
 };
+
+void PrintTo(const MountInfoCase& c, std::ostream* os) { *os << c.name; }
 
 std::string fieldsOf(const std::optional<mountInfoLine>& m) {
   if (!m) return "none";

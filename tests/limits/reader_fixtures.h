@@ -96,10 +96,11 @@ inline std::string otherMountLines(std::size_t count) {
   return lines;
 }
 
-// An overlay of many long lower directories, whose mountinfo line is over
-// kMaxKernelLineBytes, mounted at `point`.
-inline std::string overlongMountLine(int id, int parent, const std::string& point) {
-  return std::to_string(id) + " " + std::to_string(parent) + " 0:50 / " + point +
-         " rw - overlay overlay rw,lowerdir=" + repeated("/l", spans::kMaxKernelLineBytes / 2) +
-         "\n";
+// A mount whose mountinfo line is over kMaxKernelLineBytes, as an overlay
+// of many long lower directories writes, at `point`; of another type, a
+// line no kernel writes.
+inline std::string overlongMountLine(int id, int parent, const std::string& point,
+                                     const std::string& type = "overlay") {
+  return std::to_string(id) + " " + std::to_string(parent) + " 0:50 / " + point + " rw - " + type +
+         " " + type + " rw,lowerdir=" + repeated("/l", spans::kMaxKernelLineBytes / 2) + "\n";
 }
