@@ -50,10 +50,12 @@ class mountWalk {
   bool add(std::uint64_t id, std::uint64_t parentId, const std::vector<std::string>& point);
 
   // Whether the mount shows its files at its mount point, the walk there
-  // ending in it: it is the base mount, or is stacked on, or hangs below, a
-  // mount that shows its own, with no other mount of that parent at a point
-  // on the way, and no mount is stacked on it. A mount point outside its
-  // parent's is reached nowhere, nor is a cycle of parents. Precondition:
+  // ending in it: it is the base mount, or hangs from the mount outside
+  // below a base in it, or is stacked on, or hangs below, a mount that
+  // shows its own, with no other mount of that parent at a point on the
+  // way, and no mount is stacked on it. A mount point outside its parent's
+  // is reached nowhere, nor is a cycle of parents, nor a stray mount or
+  // what hangs from one. Precondition:
   // `mount` was added. Cost: the first call of either walk settles the
   // parents, linear in the mounts; each answer is kept, so all of them
   // together take time linear in the mounts' points.
@@ -97,7 +99,8 @@ class mountWalk {
   std::vector<std::size_t> up_{0};
   std::vector<std::size_t> depth_{0};
   // The last listed mount at each point of each parent, keyed by point and
-  // parent (listed, or the mount outside): the one the walk enters there.
+  // parent (listed, or the mount outside; no stray mount is a child): the
+  // one the walk enters there.
   std::unordered_map<std::string, std::size_t> children_;
   bool settled_ = false;
   bool baseOutside_ = false;  // the base is a directory of the mount outside

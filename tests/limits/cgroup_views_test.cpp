@@ -64,10 +64,11 @@ TEST_F(MemoryCgroupViews, NothingWithoutFilesOrMemoryController) {
 
 // Which mount each version is read through, as the kernel's walk finds
 // what a path shows: mounts hang from their parents by id, whatever the
-// lines' order; of those the walk reaches with nothing stacked on them,
-// the shortest root, the last listed among equals; the walk below goes on
-// into a mount of the version rooted at the cgroup path so far and stops
-// above a level any other hangs on. Each case a cgroup file, mount lines
+// lines' order; of those the walk ends in (the top of a stack, or the
+// base mount), the shortest root, the last listed among equals; the walk
+// down the cgroup path goes on into a mount of the version rooted at the
+// cgroup path so far and stops above a level where any other hangs from
+// the mount it is in. Each case a cgroup file, mount lines
 // and the views, "v<version> <mount point> <path below the mount's root>"
 // each, and "hidden below <level>" where the walk stops short.
 struct ViewCase {
