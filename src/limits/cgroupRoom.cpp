@@ -9,8 +9,8 @@ namespace spans {
 
 namespace {
 
-std::optional<std::uint64_t> numberIn(const kernelDirectory& directory, const char* name) {
-  const std::optional<std::string> text = directory.read(name);
+std::optional<std::uint64_t> numberIn(const kernelDirectory& directory, const char* file) {
+  const std::optional<std::string> text = directory.read(file);
   return text ? parseKernelNumber(*text) : std::nullopt;
 }
 

@@ -26,7 +26,7 @@ struct cgroupView {
 // For each version the process has a memory cgroup in, the one mount that
 // shows it, found as the kernel's path walk finds what a path shows
 // (mountWalk); the views in mountinfo order of their mounts. Empty where
-// the cgroup file cannot be read (readKernelFile) or names no memory
+// the cgroup file cannot be read (readKernelFile) or gives no memory
 // cgroup, or mountinfo cannot be read to its end.
 //
 // The cgroup: in /proc/self/cgroup the last good "0::<path>" line for v2,

@@ -18,20 +18,21 @@ namespace spans {
 // lists a moved mount where it was, and reuses ids. Above the tree is the
 // mount outside the list, which holds the process's base, the directory
 // its "/" stands for (what chroot sets). A listing the kernel writes in
-// one go names one parent id it does not list (a mount that is its own
-// parent, the first of its namespace, counts as hung from an unlisted
-// one): the mount outside's. A listing read while mounts change can name
-// another, on a stray line whose parent went meanwhile. The rule: the
-// first listed mount at "/" whose parent is unlisted names the mount
-// outside (mounts are listed in the order made, and what is mounted on
-// the base, or below, comes after it, but for a mount moved there); a
-// mount whose parent is another unlisted id is stray, reached nowhere, as
-// is all that hangs from it, and hides nothing. Where no mount at "/" has
-// an unlisted parent, every unlisted id names the mount outside, so that
-// a stray line hides only what lies below its own point. Where a mount
-// hangs from the mount outside at a point other than "/", the base is a
-// directory of that mount (a chroot into a directory that is no mount);
-// else the last listed mount hung from it at "/" is the base mount.
+// one go has one parent id it does not list, the mount outside's (a mount
+// that is its own parent, the first of its namespace, counts as hung from
+// an unlisted id). A listing read while mounts change can have another,
+// on a stray line whose parent went meanwhile. The rule: the unlisted
+// parent id of the first listed mount at "/" whose parent is unlisted is
+// the mount outside's (a stray mount hung, through the mount that went,
+// from the base mount, and the kernel lists a mount after the one it
+// hangs from, unless it was moved there); a mount whose parent is another
+// unlisted id is stray, reached nowhere, as is all that hangs from it,
+// and hides nothing. Where no mount at "/" has an unlisted parent, every
+// unlisted id is taken as the mount outside's, so that a stray line hides
+// only what is at or below its own point. Where a mount hangs from the
+// mount outside at a point other than "/", the base is a directory of
+// that mount (a chroot into a directory that is no mount); else the last
+// listed mount hung from it at "/" is the base mount.
 // Walking a path from the base, the kernel crosses, at each point it
 // looks up (not at "/" itself, so a mount stacked on the base is never
 // entered, and the base mount shows its own files), into the mount there

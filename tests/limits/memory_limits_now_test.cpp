@@ -674,9 +674,9 @@ const TreeCase kTreeCases[] = {
       {"system/c/a/memory.usage_in_bytes", "0\n"}},
      "",
      kMemAvailable},
-    // A mount hiding a level of a v1 walk: the level above it is the
-    // innermost read, and its use_hierarchy 0 leaves it and all above out,
-    // as it charges nothing of the process below it.
+    // A mount hiding a level of a v1 cgroup path: the level above it is the
+    // innermost the descent reads, and its use_hierarchy 0 leaves it and all
+    // above out, as it charges nothing of the process below it.
     {"AWalkStoppedShortAppliesUseHierarchyV1",
      {kMeminfo,
       {"system/proc/self/cgroup", "4:memory:/a/b\n"},
@@ -760,10 +760,10 @@ TEST_F(UntrustedFiles, NeverFollowASymlinkOutOfTheSystemDirectory) {
 }
 
 // The kernel's deepest cgroup path, 2047 levels in 4 KiB, every level a
-// directory, under 300 stacked mounts: the walk reaches the innermost
+// directory, under 300 stacked mounts: the descent reaches the innermost
 // (whose path joined below the system directory is past PATH_MAX) at
 // once.
-TEST_F(UntrustedFiles, WalkA4KiBPathUnder300StackedMounts) {
+TEST_F(UntrustedFiles, DescendA4KiBPathUnder300StackedMounts) {
   write("system/proc/self/cgroup", "0::" + kDeep + "\n");
   write("system/proc/self/mountinfo", v2MountLines(300, "/", "/sys/fs/cgroup"));
   write("system/sys/fs/cgroup/.keep", "");

@@ -81,7 +81,7 @@ inline std::string v2MountLines(std::size_t count, const std::string& root,
 }
 
 // The deepest chain of one-letter directories a cgroup path the kernel
-// writes can name.
+// writes can hold.
 inline const std::string kDeep = repeated("/a", spans::kMaxCgroupPathBytes / 2);
 
 // Mounts of other file systems, at points beside the cgroup mounts: a
