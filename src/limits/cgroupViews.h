@@ -56,8 +56,8 @@ struct cgroupView {
 // the walk above that level (levelsShown), as the files there are
 // another's.
 //
-// Cost: linear in the two files' lengths, of any size; memory linear in
-// the mount points'.
+// Cost: linear in the two files' lengths, mountinfo of any size; memory
+// linear in the mount points', and one line of mountinfo.
 std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
                                           const std::string& mountinfoPath);
 

@@ -319,9 +319,8 @@ std::vector<memoryRoom> expectedLimits(const std::string& systemDir) {
   std::vector<goodLine> lines;
   for (std::string_view text : splitAt(*mounts, '\n')) {
     const std::optional<mountInfoLine> m =
-        text.size() > kMaxKernelLineBytes
-            ? parseMountInfoHead(text.substr(0, kMaxKernelLineBytes))
-            : parseMountInfoLine(text);
+        text.size() > kMaxKernelLineBytes ? parseMountInfoHead(text.substr(0, kMaxKernelLineBytes))
+                                          : parseMountInfoLine(text);
     if (!m) continue;
     const std::optional<std::string> mountRoot = unescapeMountField(m->root);
     std::optional<components> point = mountPathIn(m->mountPoint);
@@ -382,10 +381,9 @@ std::vector<memoryRoom> expectedLimits(const std::string& systemDir) {
           walkTo(lines, hangs, {hangsFrom::line, in}, point.size() + shown + 1,
                  components(whole.begin(), whole.begin() + depth), baseOutside);
       if (!ends) continue;
-      const components soFar(
-          cgroups[version]->begin(),
-          cgroups[version]->begin() +
-              static_cast<std::ptrdiff_t>(lines[line].root->size() + shown + 1));
+      const components soFar(cgroups[version]->begin(),
+                             cgroups[version]->begin() +
+                                 static_cast<std::ptrdiff_t>(lines[line].root->size() + shown + 1));
       if (lines[*ends].version != version || lines[*ends].root != soFar) break;
       in = *ends;
     }

@@ -475,8 +475,7 @@ const TreeCase kTreeCases[] = {
        "21 1 8:1 / / rw - ext4 /dev/vda rw\n"
        "22 21 0:20 / /sys rw - sysfs sysfs rw\n"
        "30 22 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n" +
-           overlongMountLine(40, 21, "/mnt/big") +
-           "41 40 0:51 / /mnt/big/x rw - tmpfs tmpfs rw\n"},
+           overlongMountLine(40, 21, "/mnt/big") + "41 40 0:51 / /mnt/big/x rw - tmpfs tmpfs rw\n"},
       {"system/sys/fs/cgroup/memory.max", "16384\n"},
       {"system/sys/fs/cgroup/memory.current", "4096\n"},
       {"system/sys/fs/cgroup/a/memory.max", "8192\n"},
@@ -710,7 +709,7 @@ TEST_P(MalformedTree, GivesOnlyWhatTheKernelWouldHaveMeant) {
   for (const auto& [path, text] : GetParam().files) write(path, text);
   const std::string systemDir = scratchPath + "/system";
   EXPECT_EQ(descended(memoryCgroupViews(systemDir + "/proc/self/cgroup",
-                                     systemDir + "/proc/self/mountinfo")),
+                                        systemDir + "/proc/self/mountinfo")),
             GetParam().directories);
   EXPECT_EQ(listed(memoryLimitsNow(systemDir)), withSystemDir(GetParam().limits, systemDir));
 }
