@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The plain build's two loops (baseline/plainLoops.h), compiled as that
+// The plain build's two loops (bench/baseline/plainLoops.h), compiled as that
 // build compiles them (-O2, no options of the program's) into functions the
 // harness calls through a pointer, so that they keep the code the plain
 // build has and move with the shift as the program's passes do.
