@@ -9,13 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace {
+#include "plainLoops.h"
 
-struct stackRec {
-  std::int32_t top;
-  std::int32_t* data;
-  std::int32_t n;
-};
+namespace {
 
 // timespec_get where the C library has it; the Microsoft runtime MinGW
 // links has not, and gets the same calendar clock. Decided by TIME_UTC,
@@ -52,31 +48,6 @@ double secondsBetween(const timespec& start, const timespec& end) {
   return static_cast<double>(sec) + static_cast<double>(nsec) / 1e9;
 }
 
-void backwardScan(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
-  for (std::int32_t i = 0; i < n; ++i) {
-    std::int32_t counter = 0;
-    for (std::int32_t j = i - 1; j >= 0 && arr[j] < arr[i]; --j) ++counter;
-    result[i] = counter;
-  }
-}
-
-void stackPass(const std::int32_t* arr, std::int32_t n, std::int32_t* result) {
-  auto* s = static_cast<stackRec*>(std::malloc(sizeof(stackRec)));
-  if (s == nullptr) std::abort();
-  s->n = n;
-  s->top = -1;
-  s->data = static_cast<std::int32_t*>(std::malloc(static_cast<std::size_t>(n) * 4));
-  if (s->data == nullptr) std::abort();
-  for (std::int32_t i = 0; i < n; ++i) {
-    while (s->top >= 0 && arr[s->data[s->top]] < arr[i]) --s->top;
-    result[i] = s->top < 0 ? i : i - s->data[s->top] - 1;
-    if (s->top + 1 == s->n) std::abort();
-    s->data[++s->top] = i;
-  }
-  std::free(s->data);
-  std::free(s);
-}
-
 }  // namespace
 
 int main() {
@@ -103,12 +74,12 @@ int main() {
   std::printf("Potrebno za ulaz: %lfs\n", secondsBetween(start, end));
 
   readClock(&start);
-  backwardScan(arr, n, result);
+  plain::backwardScan(arr, n, result);
   readClock(&end);
   std::printf("Neoptimizovano vrijeme: %lfs\n", secondsBetween(start, end));
 
   readClock(&start);
-  stackPass(arr, n, result);
+  plain::stackPass(arr, n, result);
   readClock(&end);
   std::printf("Optimizovano vrijeme: %lfs\n", secondsBetween(start, end));
   return 0;

@@ -28,8 +28,10 @@ struct arraysOrRefusal {
 // (addressSpaceHoldsRun), then the memory check against `limits`
 // (memoryShortfall with runBytesNeeded(n)), allocates both arrays of elementBytes(n) each, the
 // result array staggered against the temperatures (allocateStaggeredBlock:
-// their elements never share the low address bits the CPU compares first;
-// release them with releaseArrays), checks that a block of the stack pass's
+// as allocateBlock starts both at one offset into a page, result[j] shares
+// its low 12 address bits, which the CPU compares first, with arr[j + 512]
+// and arr[j - 512], never with a nearer temperature; release them with
+// releaseArrays), checks that a block of the stack pass's
 // size can be had alongside them now (blockAvailable of
 // stackBlockBytes(stackPassCapacity(n)); nothing is held, so a limit reached
 // meanwhile can still end the run in stackInit, after two lines), and

@@ -27,6 +27,10 @@ bool fillPerCall(std::int32_t* arr, std::int32_t n) {
 //            it back through srand; nullptr where it cannot (glibc's,
 //            told by drawTellingGlibc instead; calls)
 //   steps    the model's steps, whose edges the fill's check's lengths cross
+// A new model takes its files, a fillPath enumerator, a row here, a
+// stand-in of its generator in tests/input/stand_in_generators.cpp (a test
+// asks each model for one) and, with lane steps, a laneTable field
+// (steps.h) and its entry in laneFile.h.
 struct pathRow {
   fillPath path;
   const char* name;
@@ -67,7 +71,7 @@ constexpr unsigned kEdgeSeeds[] = {0u,          1u,          2u,          214748
 constexpr std::int32_t kEdgeLengths[] = {2, 1, 3, 40};
 constexpr unsigned kLongSeed = 20261220u;
 
-// For the long seed: 1, 2 and the 31 values of glibc's state; for every
+// For the long seed: 1, 2 and around the 31 words of glibc's state; for every
 // step of every model, one short of, at and one over the end of its warm-up,
 // of its first vector and of its first round, each also with the one value
 // a one-word model's fill takes from rand() before its step; and two long
@@ -92,14 +96,14 @@ std::vector<std::int32_t> longLengths() {
 }
 
 // Every fill of the fill's check by `fill`, each followed by one rand() call,
-// all appended to `values`; false when a fill returned false.
-bool drawAll(fillFunction fill, std::vector<std::int32_t>& values) {
+// all appended to `drawn`; false when a fill returned false.
+bool drawAll(fillFunction fill, std::vector<std::int32_t>& drawn) {
   bool own = true;
   const auto draw = [&](std::int32_t n) {
-    const std::size_t at = values.size();
-    values.resize(at + static_cast<std::size_t>(n));
-    own = fill(values.data() + at, n) && own;
-    values.push_back(std::rand());  // a rand() call between fills continues the sequence
+    const std::size_t at = drawn.size();
+    drawn.resize(at + static_cast<std::size_t>(n));
+    own = fill(drawn.data() + at, n) && own;
+    drawn.push_back(std::rand());  // a rand() call between fills continues the sequence
   };
   for (const unsigned seed : kEdgeSeeds) {
     std::srand(seed);
@@ -146,15 +150,15 @@ const char* fillPathName(fillPath path) { return rowOf(path).name; }
 fillFunction fillOf(fillPath path) { return rowOf(path).fill; }
 
 bool fillMatchesRand(fillFunction candidate) {
-  glibcStateBuffer forCandidate;
-  glibcStateBuffer forRand;
-  char* const callers = swapGlibcState(forCandidate.buffer());
+  glibcBuffer forCandidate;
+  glibcBuffer forRand;
+  char* const callers = swapGlibcBuffer(forCandidate.buffer());
   std::vector<std::int32_t> got;
   std::vector<std::int32_t> expected;
   const bool own = drawAll(candidate, got);
-  if (callers != nullptr) swapGlibcState(forRand.buffer());
+  if (callers != nullptr) swapGlibcBuffer(forRand.buffer());
   drawAll(fillPerCall, expected);
-  if (callers != nullptr) swapGlibcState(callers);
+  if (callers != nullptr) swapGlibcBuffer(callers);
   return own && got == expected;
 }
 

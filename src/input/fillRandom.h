@@ -9,14 +9,15 @@
 // after srand on every C library's generator and on unknown ones: the first
 // fill of at least kChoiceValues elements takes its first values from
 // rand(), tells from them which model's generator it is, checks that model
-// and puts the generator back where those calls left it (by srand, or on a
-// private copy of glibc's state); where no model predicts them, it never
+// and puts the generator back where those calls left it (by srand, or,
+// for glibc, by checking on a buffer of its own); where no model predicts
+// them, it never
 // calls srand and fills by calls. musl's generator is one such: its srand
-// reaches only 2^32 of its 2^64 states, so no fill can hand it back
-// without the n calls.
+// stores only 2^32 of the 2^64 words the generator can hold, so no fill
+// can hand it back without the n calls.
 // Later fills take the chosen path. Only a generator whose values follow a
 // model's but whose srand does not (no C library's) is put elsewhere. A
-// model's path works on the state without the C library's lock: rand(),
+// model's path works on the generator without the C library's lock: rand(),
 // srand() or setstate() in another thread during a fill is a data race.
 // Cost: linear, by a model a fraction of a rand() call per element, by calls
 // one each (docs/performance.md); a first fill a model predicts also runs
@@ -25,20 +26,20 @@ void fillRandom(std::int32_t* arr, std::int32_t n);
 
 namespace spans {
 
-// The ways of producing fillRandom's values: one per C library generator
+// The ways of producing fillRandom's temperatures: one per C library generator
 // it models (each model's header says how), then calls, always last.
 enum class fillPath {
-  glibc,              // the additive feedback generator, its state through setstate
+  glibc,              // the additive feedback generator, its buffer through setstate
   microsoft,          // the Microsoft runtime's linear congruential generator
-  parkMillerDarwin,   // Park and Miller's, the value the state (macOS, older FreeBSD)
-  parkMillerFreeBsd,  // Park and Miller's, the value the state less one (FreeBSD 11-12)
+  parkMillerDarwin,   // Park and Miller's, the value x itself (macOS, older FreeBSD)
+  parkMillerFreeBsd,  // Park and Miller's, the value x less one (FreeBSD 11-12)
   perCall,            // one rand() call per element
 };
 
 // "Glibc", "Microsoft", "ParkMillerDarwin", "ParkMillerFreeBsd", "PerCall".
 const char* fillPathName(fillPath path);
 
-// A fill, false where it fell back to calls (still rand()'s values).
+// A fill, false where it fell back to calls (still rand()'s temperatures).
 using fillFunction = bool (*)(std::int32_t* arr, std::int32_t n);
 
 // The fill of a path: a model's, or calls (always true).
@@ -71,7 +72,7 @@ inline constexpr std::int32_t kChoiceValues = 16;
 // fills of several lengths split at awkward places (every model's step
 // edges) after srand with the seeds where generators differ (0, multiples
 // of 2^31 - 1 and their neighbours, the ends of the unsigned range). Where
-// setstate holds rand()'s state (glibc), it runs on a private copy of the
+// setstate switches rand()'s buffer (glibc), it runs on a private copy of the
 // generator, and the caller's continues as if nothing had happened;
 // elsewhere it leaves rand() seeded by itself. Cost: a few tens of
 // thousands of rand calls.

@@ -8,9 +8,9 @@ namespace spans {
 
 namespace {
 
-// The recurrence itself, one value at a time, on the 31 values as a ring:
-// r[k-31] is the oldest value, whose place the new one takes. The value
-// reduced in unsigned arithmetic, which the compiler turns into a
+// The recurrence itself, one word at a time, on the 31 words as a ring:
+// r[k-31] is the oldest word, whose place the new one takes. The value
+// (the word >> 1) reduced in unsigned arithmetic, which the compiler turns into a
 // multiplication without the sign fix-up of a signed remainder.
 void advancePlain(generatorState& state, std::int32_t* out, std::int64_t n) {
   if (n <= 0) return;
@@ -41,20 +41,20 @@ bool fillGlibc(std::int32_t* arr, std::int32_t n) {
   if (n <= 0) return true;
   glibcLoan loan{};
   generatorState state{};
-  if (!borrowGlibcState(loan, state)) {
+  if (!borrowGlibcBuffer(loan, state)) {
     for (std::int32_t i = 0; i < n; ++i) arr[i] = temperatureOf(std::rand());
     return false;
   }
   glibcSteps().steps[0].advance(state, arr, n);
-  returnGlibcState(loan, state, n);
+  returnGlibcBuffer(loan, state, n);
   return true;
 }
 
 bool drawTellingGlibc(int* values, int count) {
   glibcLoan loan{};
   generatorState state{};
-  const bool there = borrowGlibcState(loan, state);
-  if (there) returnGlibcState(loan, state, 0);
+  const bool there = borrowGlibcBuffer(loan, state);
+  if (there) returnGlibcBuffer(loan, state, 0);
   std::vector<std::uint32_t> r(state.words, state.words + kGlibcLag);
   bool predicted = there;
   for (int k = 0; k < count; ++k) {

@@ -12,32 +12,32 @@
 namespace spans {
 
 // glibc's rand(): an additive feedback sequence, r[k] = r[k-31] + r[k-3]
-// (mod 2^32), each call returning r[k] >> 1. Its state is reached through
+// (mod 2^32), each call returning r[k] >> 1. Its buffer is reached through
 // POSIX setstate, which switches rand() to a caller's buffer and returns
 // the previous one, in glibc's layout: 32 slots, the first holding the
 // position 5 * rear + type, the other 31 the ring of the type-3 generator
 // srand sets up. Anything else
-// is refused, never guessed. glibcState_posix.cpp has the calls;
-// glibcState_other.cpp, for a C library without setstate, refuses.
+// is refused, never guessed. glibcBuffer_posix.cpp has the calls;
+// glibcBuffer_other.cpp, for a C library without setstate, refuses.
 
-inline constexpr int kGlibcLag = 31;           // r[k-31]; also the values in the ring
+inline constexpr int kGlibcLag = 31;           // r[k-31]; also the words in the ring
 inline constexpr int kGlibcShortLag = 3;       // r[k-3]
 inline constexpr std::int32_t kGlibcType = 3;  // a position is 5 * rear + type
-static_assert(kGlibcLag == kStateWords, "a step's state holds glibc's 31 values");
+static_assert(kGlibcLag == kStateWords, "a step's state holds glibc's 31 words");
 
-// A state buffer of our own that setstate accepts: type 3 at rear 0, the
-// ring whatever srand puts there. rand() can be pointed at one to run
-// on a private copy, or to park while a fill works on the real state.
-struct glibcStateBuffer {
+// A buffer of our own that setstate accepts: type 3 at rear 0, the ring
+// whatever srand puts there. rand() can be pointed at one to run on a
+// private copy, or to park while a fill works on the real buffer.
+struct glibcBuffer {
   std::int32_t slots[1 + kGlibcLag] = {kGlibcType};
   char* buffer() { return reinterpret_cast<char*>(slots); }
 };
 
 // Points rand() at `buffer` (setstate) and returns the one it used before;
 // nullptr, with rand() left alone, where setstate refuses or the C library
-// has none. Precondition: a buffer setstate accepts (a glibcStateBuffer's
+// has none. Precondition: a buffer setstate accepts (a glibcBuffer's
 // or one it returned). Cost: one setstate.
-char* swapGlibcState(char* buffer);
+char* swapGlibcBuffer(char* buffer);
 
 // The generator's buffer while a fill runs the sequence itself.
 struct glibcLoan {
@@ -45,32 +45,32 @@ struct glibcLoan {
   int rear;             // index of r[k-3] in the ring
 };
 
-// Switches rand() away from its buffer and reads its last 31 values into
+// Switches rand() away from its buffer and reads its last 31 words into
 // `state`, oldest first. False, with rand() left exactly as it was, where
 // the generator is not the additive one of lag 31. Cost: one setstate.
-bool borrowGlibcState(glibcLoan& loan, generatorState& state);
+bool borrowGlibcBuffer(glibcLoan& loan, generatorState& state);
 
 // Writes `state` back as the one after `calls` more calls than when it was
 // borrowed and hands the buffer back to rand(). Precondition: loan comes
-// from a successful borrowGlibcState and nothing else has touched rand()
+// from a successful borrowGlibcBuffer and nothing else has touched rand()
 // since. Cost: one setstate.
-void returnGlibcState(const glibcLoan& loan, const generatorState& state, std::int64_t calls);
+void returnGlibcBuffer(const glibcLoan& loan, const generatorState& state, std::int64_t calls);
 
-// The steps of this build (steps.h) on the last 31 values. A lane step runs
+// The steps of this build (steps.h) on the last 31 words. A lane step runs
 // a form of the recurrence whose nearest term lies at least `lanes` back
-// (glibcForm below), after `warmUp` values of the plain recurrence, which
-// bring the 31 up to the whole vectors the lane step reads.
+// (glibcForm below), after `warmUp` calls of the plain recurrence, which
+// bring the 31 words up to the whole vectors the lane step reads.
 const stepList& glibcSteps();
 
-// temperatureOf(rand()) for n calls to arr[0 .. n), the state borrowed and
-// handed back; true when it did so, false (the values then by calls) where
-// rand()'s generator is not there. Nothing is done for n <= 0. Cost:
+// temperatureOf(rand()) for n calls to arr[0 .. n), the buffer borrowed and
+// handed back; true when it did so, false (the temperatures then by calls)
+// where rand()'s generator is not there. Nothing is done for n <= 0. Cost:
 // linear, a fraction of a rand() call per element; no division.
 bool fillGlibc(std::int32_t* arr, std::int32_t n);
 
 // The first fill's way of telling glibc's generator (fillRandom.h): takes
-// `count` values from rand() into `values`, and says whether the setstate
-// generator's state, read before, predicted them all. Cost: two setstate
+// `count` values from rand() into `values`, and says whether the state read
+// from the setstate generator's buffer before predicted them all. Cost: two setstate
 // calls and count additions of the recurrence besides the calls.
 bool drawTellingGlibc(int* values, int count);
 
@@ -129,8 +129,8 @@ SPANS_LANES_INLINE V lanesFrom(const V& a, const V& b, std::index_sequence<lane.
 }
 
 // One form of the recurrence as a lane step. The last `window` vectors of
-// values stay in registers; r[k - d .. k - d + lanes) for the next vector's
-// first value k is one of them or one shuffle of two neighbours. Written as
+// words stay in registers; r[k - d .. k - d + lanes) for the next vector's
+// first word k is one of them or one shuffle of two neighbours. Written as
 // a loop over memory, each vector would reload what the one before had just
 // stored, at an offset that defeats store-to-load forwarding, and run at a
 // fraction of the speed.
@@ -143,11 +143,11 @@ struct glibcLanes {
   static constexpr int warmUp = window * lanes - kGlibcLag;
   using u32 = typename laneTypes<lanes>::u32;
   static_assert(formHolds(form::near, form::far), "the form follows from the recurrence");
-  static_assert(form::near >= lanes, "a vector's values must not read each other");
+  static_assert(form::near >= lanes, "a vector's words must not read each other");
   static_assert((window - 1) * lanes >= kGlibcLag,
-                "the 31 values that end a partial last vector lie in the window");
+                "the 31 words that end a partial last vector lie in the window");
 
-  // r[k - d .. k - d + lanes) for the next vector's first value k, with the
+  // r[k - d .. k - d + lanes) for the next vector's first word k, with the
   // window's oldest vector at h[phase]: the vectors form a ring, each new
   // one taking the place of the oldest, so that no register is copied.
   template <int d, int phase>
@@ -205,26 +205,26 @@ struct glibcLanes {
     return (farTerm<recent, form::far[j], phase>(h) + ...);
   }
 
-  // The next `lanes` values, which take the oldest vector's place. The far
-  // terms lie 31 or more values back, in vectors made before the newest
+  // The next `lanes` words, which take the oldest vector's place. The far
+  // terms lie 31 or more words back, in vectors made before the newest
   // but for one lane of r[k-31] with 16 lanes; the near term and that one
   // are summed last, so that the chain from one vector to the next is a
   // shuffle and two additions, not one addition per term.
   template <int phase>
   SPANS_LANES_INLINE static u32 next(u32 (&h)[window]) {
     constexpr auto terms = std::make_index_sequence<farCount>();
-    const u32 values =
+    const u32 words =
         farSum<false, phase>(h, terms) + (farSum<true, phase>(h, terms) + nearTerms<phase>(h));
-    h[phase] = values;
-    return values;
+    h[phase] = words;
+    return words;
   }
 
   // temperatureOf(r >> 1) of every lane: the value rand() returns is r >> 1.
-  SPANS_LANES_INLINE static u32 reduced(const u32& values) {
-    return temperatureOfHalfLanes<lanes>(values);
+  SPANS_LANES_INLINE static u32 reduced(const u32& words) {
+    return temperatureOfHalfLanes<lanes>(words);
   }
 
-  // `window` vectors, writing window * lanes values to out; the ring comes
+  // `window` vectors, writing window * lanes temperatures to out; the ring comes
   // back to its first phase.
   template <bool stream, std::size_t... phase>
   SPANS_LANES_INLINE static void round(u32 (&h)[window], std::int32_t* out,
@@ -236,10 +236,10 @@ struct glibcLanes {
   // One vector with the ring at its first phase, which it keeps, by moving
   // every vector down one place.
   SPANS_LANES_INLINE static u32 nextAndShift(u32 (&h)[window]) {
-    const u32 values = next<0>(h);
+    const u32 words = next<0>(h);
     for (int j = 0; j + 1 < window; ++j) h[j] = h[j + 1];
-    h[window - 1] = values;
-    return values;
+    h[window - 1] = words;
+    return words;
   }
 
   // The whole vectors of out[done .. n), from done on; out + done on a line
@@ -268,9 +268,9 @@ struct glibcLanes {
     if (n <= 0) return;
     const bool stream = kStreamingStores && n >= kStreamFrom;
     // The plain recurrence first: the warm-up, and where the step streams,
-    // as many values more as bring its first vector to a line boundary.
-    const std::int64_t lead = warmUp + (stream ? valuesToLine(out + warmUp) : 0);
-    alignas(64) std::uint32_t r[window * lanes + kLineValues];
+    // as many calls more as bring its first vector to a line boundary.
+    const std::int64_t lead = warmUp + (stream ? elementsToLine(out + warmUp) : 0);
+    alignas(64) std::uint32_t r[window * lanes + kLineElements];
     std::memcpy(r, state.words, sizeof state.words);
     const std::int64_t before = n < lead ? n : lead;
     for (std::int64_t k = kGlibcLag; k < kGlibcLag + before; ++k) {
@@ -290,19 +290,19 @@ struct glibcLanes {
     } else {
       wholeVectors<false>(h, out, done, n);
     }
-    // A partial last vector: its values beyond n are made and dropped.
+    // A partial last vector: its words beyond the n calls are made and dropped.
     const int rest = static_cast<int>(n - done);
     if (rest > 0) {
       const u32 last = reduced(nextAndShift(h));
       std::memcpy(out + done, &last, static_cast<std::size_t>(rest) * sizeof(std::int32_t));
     }
-    const int used = rest > 0 ? rest : lanes;  // values of the newest vector within the n
+    const int used = rest > 0 ? rest : lanes;  // words of the newest vector within the n calls
     std::memcpy(r, h, sizeof h);
     std::memcpy(state.words, r + (window - 1) * lanes + used - kGlibcLag, sizeof state.words);
   }
 };
 
-// glibc's lane step as its unit's table lists it.
+// glibc's lane step as its lane file's table lists it.
 template <int lanes>
 constexpr step glibcStep() {
   using steps = glibcLanes<lanes>;

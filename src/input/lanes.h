@@ -23,15 +23,19 @@
 #define SPANS_VECTOR_STEPS 1
 #endif
 
-// On x86-64 the build makes the 8- and 16-lane units whatever its flags
-// (lanes8.cpp with -mavx2, lanes16.cpp with -mavx512f -mavx512bw;
-// src/CMakeLists.txt defines SPANS_LANES8 and SPANS_LANES16 then), for the
-// CPU to choose (steps.h); with g++ before 12 there are no vector steps, so
-// no unit either. A unit's steps are reached only through its table's
-// pointers, and have internal linkage; every function they call is forced
-// inline into them, so that no code made for one set runs where another
-// was chosen (the nm test checks that the table is a unit's only global
-// name).
+// Each width's lane steps are compiled in a lane file of their own
+// (lanes4.cpp, lanes8.cpp, lanes16.cpp). On x86-64 the build makes the 8-
+// and 16-lane files whatever its flags (lanes8.cpp with -mavx2, lanes16.cpp
+// with -mavx512f -mavx512bw; src/CMakeLists.txt defines SPANS_LANES8 and
+// SPANS_LANES16 then), for the CPU to choose (steps.h); with g++ before 12
+// there are no vector steps, so no lane file either. A lane file's steps
+// are reached only through its table's pointers, and everything they call
+// has internal linkage (the input headers' unnamed namespaces: this
+// header's lane code, the models' arithmetic, and temperatureOfLane rather
+// than the program's temperatureOf), so that the linker cannot take one
+// file's copy, made for its set, where another was chosen (the nm test
+// checks that the table is a lane file's only global name). The functions on vectors are forced
+// inline as well, so that no vector crosses a call (below).
 #define SPANS_LANES_INLINE inline __attribute__((always_inline))
 
 #if defined(SPANS_VECTOR_STEPS)
@@ -67,30 +71,34 @@ SPANS_LANE_TYPES(16, 64)
 #undef SPANS_LANE_TYPES
 
 // temperatureOf(x) in every lane, for 0 <= x < 2^31, without the high word
-// of a 32-by-32-bit product, which no x86 vector unit gives for every lane
-// (they multiply pairs of lanes into 64 bits, and g++ turns a
+// of a 32-by-32-bit product, which no x86 vector instruction gives for
+// every lane (they multiply pairs of lanes into 64 bits, and g++ turns a
 // multiplication by the divisor's reciprocal into a chain of shifts):
-//   t = x (mod 120) with t < 2^20 first (residueLanes below);
+// first t = x (mod 120), small (residueLanes below), then its quotient q
+// by 120, and x % 120 + 1 = t - 120 q + 1. With byte sums (kByteSums),
+// t < 2^14 and q comes from a 16-bit high multiply (temperatureLanes);
+// elsewhere t < 2^19 + 2^16 and q from single precision:
 //   for t = 120 q + j (0 <= j < 120), c = fl(1/120) lies above 1/120 by
 //   less than 2^-24 of it, so t * c lies in [q, q + 119/120 + 3e-4), and
 //   rounding it to single precision neither falls below q (which is exact)
 //   nor reaches q + 1; truncating gives q.
-// Then x % 120 + 1 = t - 120 q + 1. The opt-in exhaustive test
-// (tests/input/exhaustive_reduction_test.cpp) checks it for every x.
-static_assert(kTemperatureValues == 120, "the splits below are worked out for 120 values");
+// The exhaustive test (tests/input/exhaustive_reduction_test.cpp, labelled
+// exhaustive: the release test preset runs it, the unit preset does not)
+// checks every x in each width the CPU runs, by its lane file's route.
+static_assert(kTemperatureValues == 120, "the splits below are worked out for 120 temperatures");
 inline constexpr float kOneIn120 = 1.0f / 120.0f;
 static_assert(static_cast<double>(kOneIn120) > 1.0 / 120.0,
               "the reciprocal must round up, or an exact multiple of 120 truncates to one less");
 
-// temperatureOf(x) for one value: the units' own copy, not the program's.
+// temperatureOf(x) for one value: the lane files' copy, not the program's.
 SPANS_LANES_INLINE std::int32_t temperatureOfLane(std::uint32_t x) {
   return static_cast<std::int32_t>(x % static_cast<std::uint32_t>(kTemperatureValues)) +
          kLowestTemperature;
 }
 
-// Whether the unit multiplies and adds bytes and 16-bit halves of its
-// lanes (SSSE3's pmaddubsw and SSE2's pmaddwd, at each width), which makes
-// t from x in two instructions.
+// Whether the instruction set of the width's lane file multiplies and adds
+// bytes and 16-bit halves of its lanes (SSSE3's pmaddubsw and SSE2's
+// pmaddwd, at each width), which makes t from x in two instructions.
 template <int lanes>
 inline constexpr bool kByteSums =
 #if defined(__AVX512BW__)
@@ -104,13 +112,13 @@ inline constexpr bool kByteSums =
 #endif
     false;
 
-// t = x (mod 120), t < 2^20, in every lane:
+// t = x (mod 120) in every lane:
 //   with byte sums, x = b0 + 2^8 b1 + 2^16 b2 + 2^24 b3 in bytes, and 2^8,
 //   2^16 and 2^24 are all 16 (mod 120), so t = b0 + 16 (b1 + b2 + b3) <
 //   2^14: 16-bit sums b0 + 16 b1 and 16 b2 + 16 b3 (neither reaches 2^15),
 //   then their 32-bit sum;
 //   otherwise x splits into 2^16 a + b, and 2^16 = 16 (mod 120), so
-//   t = 16 a + b < 2^20.
+//   t = 16 a + b < 2^20 (< 2^19 + 2^16 for x < 2^31).
 template <int lanes>
 SPANS_LANES_INLINE typename laneTypes<lanes>::i32 residueLanes(typename laneTypes<lanes>::u32 x) {
   using i32 = typename laneTypes<lanes>::i32;
@@ -142,9 +150,9 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::i32 residueLanes(typename laneType
 }
 
 // k q for 0 <= q < 2^15 and 0 < k < 2^15 in every lane (k is 120, or 240
-// for glibc's halves): where the unit has pmaddwd, one multiply-add of q's
-// low half by k (its high half is 0), which g++ would otherwise make three
-// shifts and subtractions.
+// for glibc's halves): where the lane file has pmaddwd, one multiply-add of
+// q's low half by k (its high half is 0), which g++ would otherwise make
+// three shifts and subtractions.
 template <int lanes, int k>
 SPANS_LANES_INLINE typename laneTypes<lanes>::i32 timesSmall(typename laneTypes<lanes>::i32 q) {
   static_assert(0 < k && k < (1 << 15), "k must fit the low 16-bit half");
@@ -163,7 +171,7 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::i32 timesSmall(typename laneTypes<
 
 // (y >> 1) + 1 for 0 <= y < 2^16 in every lane: the rounding average of
 // each 16-bit half with 1 in the low one and 0 in the high one (whose
-// half of y is 0). Only where the unit has byte sums.
+// half of y is 0). Only with byte sums.
 template <int lanes>
 SPANS_LANES_INLINE typename laneTypes<lanes>::u32 averageWithOne(typename laneTypes<lanes>::i32 y) {
   using u32 = typename laneTypes<lanes>::u32;
@@ -207,7 +215,7 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(
     // t < 2^14 lies in each lane's low half, its high half 0: q is the high
     // half of t times m = ceil(2^22 / 120), shifted by 6. m / 2^22 lies above
     // 1 / 120 by less than 1.2e-7, which moves t / 120 by less than 1 / 120
-    // while t < 74,900, so no quotient reaches the next integer.
+    // while t < 74,898, so no quotient reaches the next integer.
     const i32 q = (i32)(quotientHalves<lanes>(t) >> 6);
     return (u32)(t - timesSmall<lanes, kTemperatureValues>(q) + kLowestTemperature);
   }
@@ -217,11 +225,11 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureLanes(
 }
 
 // temperatureOf(r >> 1) in every lane, for any 32-bit r: the value glibc's
-// rand() returns is r >> 1. Where the unit has byte sums, reducing r
+// rand() returns is r >> 1. With byte sums, reducing r
 // itself saves the shift: 2^8, 2^16 and 2^24 are all 16 (mod 240) as
 // well, so the byte sums of r give t = r (mod 240), t < 2^14; its quotient
 // by 240 is the high half of t times m = ceil(2^23 / 240) (the same
-// 34953), shifted by 7, exact while t < 74,900. Then y = t - 240 q =
+// 34953), shifted by 7, exact while t < 74,898. Then y = t - 240 q =
 // r (mod 240), and (r >> 1) % 120 + 1 = (y >> 1) + 1 = (y + 2) >> 1, one
 // rounding average of y and 1 (pavgw, at each width), which saves the
 // addition too.
@@ -239,27 +247,27 @@ SPANS_LANES_INLINE typename laneTypes<lanes>::u32 temperatureOfHalfLanes(
   }
 }
 
-// Streaming stores: past kStreamFrom values a lane step writes its whole
+// Streaming stores: from kStreamFrom calls on, a lane step writes its whole
 // vectors with stores that go to memory without first reading each line
 // into the cache, which an array past every cache would only evict again
 // (the plain stores move twice the bytes). Below that the array may stay
 // in the cache for whoever reads it next, and plain stores keep it there.
-// A streaming step writes values one at a time up to the first 64-byte
-// line boundary, and fences before it returns, so that its values are
-// seen as ordinary stores' would be. SSE2, AVX and AVX-512F have the
+// A streaming step writes temperatures one at a time up to the first
+// 64-byte line boundary, and fences before it returns, so that its stores
+// are seen as ordinary ones would be. SSE2, AVX and AVX-512F have the
 // stores (every x86-64); NEON has none that the vector extensions reach.
 #if defined(__SSE2__)
 inline constexpr bool kStreamingStores = true;
 #else
 inline constexpr bool kStreamingStores = false;
 #endif
-inline constexpr std::int64_t kStreamFrom = std::int64_t{1} << 22;  // 16 MiB of values
-inline constexpr int kLineValues = 16;  // 32-bit values in a 64-byte line
+inline constexpr std::int64_t kStreamFrom = std::int64_t{1} << 22;  // 16 MiB of temperatures
+inline constexpr int kLineElements = 16;  // 32-bit elements in a 64-byte line
 
-// The values from out up to the next line boundary: 0 to kLineValues - 1.
-SPANS_LANES_INLINE std::int64_t valuesToLine(const std::int32_t* out) {
+// The elements from out up to the next line boundary: 0 to kLineElements - 1.
+SPANS_LANES_INLINE std::int64_t elementsToLine(const std::int32_t* out) {
   const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(out));
-  constexpr std::uint64_t kLineBytes = kLineValues * sizeof *out;
+  constexpr std::uint64_t kLineBytes = kLineElements * sizeof *out;
   return static_cast<std::int64_t>((kLineBytes - address % kLineBytes) % kLineBytes / sizeof *out);
 }
 
@@ -337,7 +345,7 @@ void reduceHalvesLanes(const std::uint32_t* x, std::int32_t* out, std::int64_t c
 inline constexpr int kChains = 4;
 
 // The rounds, from x, the state after the call before out[0], while more
-// than a round is left; then the last 1 .. perRound values, leaving x
+// than a round is left; then the last 1 .. perRound calls, leaving x
 // after the last call. Precondition: n >= perRound, and out on a line
 // boundary where `stream`.
 template <int lanes, typename Model, bool stream>
@@ -349,8 +357,8 @@ SPANS_LANES_INLINE void oneWordRounds(std::uint32_t& x, std::int32_t* out, std::
   u32 v[kChains];
   std::memcpy(v, s, sizeof v);
   constexpr auto jump = Model::jumpBy(perRound);
-  // Whole rounds while at least one value is left after them, so that the
-  // last 1 .. perRound values, and the state after them, come from v.
+  // Whole rounds while at least one call is left after them, so that the
+  // last 1 .. perRound calls, and the state after them, come from v.
   std::int64_t done = 0;
   for (; n - done > perRound; done += perRound) {
     for (int c = 0; c < kChains; ++c) {
@@ -371,8 +379,8 @@ template <int lanes, typename Model>
 void oneWordLanes(generatorState& state, std::int32_t* out, std::int64_t n) {
   constexpr int perRound = kChains * lanes;
   const bool stream = kStreamingStores && n >= kStreamFrom;
-  // Values one at a time: all of a short fill, or a streaming one's head.
-  const std::int64_t head = n < perRound ? n : stream ? valuesToLine(out) : 0;
+  // Calls one at a time: all of a short fill, or a streaming one's head.
+  const std::int64_t head = n < perRound ? n : stream ? elementsToLine(out) : 0;
   std::uint32_t x = state.words[0];
   for (std::int64_t i = 0; i < head; ++i) {
     x = Model::next(x);
@@ -393,7 +401,7 @@ constexpr const char* laneStepName(int lanes) {
   return lanes == 16 ? "Lanes16" : lanes == 8 ? "Lanes8" : "Lanes4";
 }
 
-// A one-word model's lane step as its unit's table lists it.
+// A one-word model's lane step as its lane file's table lists it.
 template <int lanes, typename Model>
 constexpr step oneWordStep() {
   return {laneStepName(lanes),

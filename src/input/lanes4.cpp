@@ -1,6 +1,6 @@
-// The 4-lane unit, for the build's own instruction set (SSE2 or NEON).
-#include "input/laneUnit.h"
+// The 4-lane file, for the build's own instruction set (SSE2 or NEON).
+#include "input/laneFile.h"
 
 #if defined(SPANS_VECTOR_STEPS)
-SPANS_LANE_UNIT(4)
+SPANS_LANE_FILE(4)
 #endif

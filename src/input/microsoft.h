@@ -8,10 +8,11 @@
 namespace spans {
 
 // The Microsoft C runtime's rand() (msvcrt.dll, ucrtbase.dll, and wine's,
-// which is the same): a state s of 32 bits per thread, each call setting
-// s = s * 214013 + 2531011 (mod 2^32) and returning bits 16 to 30 of the new
-// s, 0 to 32767; srand(x) sets s = x. Bit 31 never reaches a value, nor any
-// lower bit of a later state, so a state is known once its low 31 bits are.
+// which is the same): a stored word s of 32 bits per thread, each call
+// setting s = s * 214013 + 2531011 (mod 2^32) and returning bits 16 to 30
+// of the new s, 0 to 32767; srand(x) sets s = x. The model's state is s
+// itself. Bit 31 never reaches a value, nor any lower bit of a later s, so
+// a state is known once its low 31 bits are.
 
 namespace {
 
@@ -59,13 +60,14 @@ static_assert(microsoftModel::jumpBy(2).multiplier * 7u + microsoftModel::jumpBy
 
 }  // namespace
 
-// The states s, bit 31 clear, after which calls return outputs[0 .. count):
-// s gives outputs[0] itself, and each next state the next output. A search
+// The states s, bit 31 clear, that a call returning outputs[0] can leave
+// and after which the next calls return outputs[1 .. count). A search
 // over the 2^16 low halves that outputs[0] leaves open, checked against the
 // rest. Writes up to `capacity` of them to `states`, and returns how many
 // there are: 0 where no such generator gives these outputs, 1 where they
 // fix the state, more where more outputs are needed. Precondition:
-// count >= 1. Cost: 2^16 steps and a few more per candidate.
+// count >= 1. Cost: 2^16 candidates, each followed call by call while it
+// gives the outputs.
 int microsoftStates(const int* outputs, int count, std::uint32_t* states, int capacity);
 
 // The steps of this build (steps.h), on any 32-bit state in words[0].
@@ -73,10 +75,10 @@ const stepList& microsoftSteps();
 
 // temperatureOf(rand()) for n calls to arr[0 .. n), the state read from
 // the first values (as many as fix it: three, nearly always; at most 8)
-// and handed back through srand; true when it did so. False, the values
-// still rand()'s (the rest by calls, up to 7 more than n taken from rand()),
-// where no state or more than one of this generator gives the first 8
-// values; another generator's values can fix a state (about once in 2^14),
+// and handed back through srand; true when it did so. False, the
+// temperatures still rand()'s (the rest by calls, up to 7 more than n taken
+// from rand()), where no state or more than one of this generator gives
+// the first 8 values; another generator's values can fix a state (about once in 2^14),
 // and then true, so only a path the fill's check chose runs it
 // (fillRandom.h). Nothing is done for n <= 0.
 // Cost: linear, a fraction of a rand() call per element; a 2^16 search.

@@ -27,7 +27,7 @@ std::uint32_t xAfter(const int* values, int count) {
   // a multiple of 2^31 - 1 leaves 0, which the next call takes as its
   // stand-in, as srand of the stand-in would.
   std::uint32_t x = static_cast<std::uint32_t>(values[0]) + model::kShift;
-  if (variant == parkMillerVariant::darwin && x == 0) x = kParkMillerZeroState;
+  if (variant == parkMillerVariant::darwin && x == 0) x = kParkMillerZeroStandIn;
   if (values[0] < 0 || x >= kParkMillerModulus) return 0;
   for (int k = 1; k < count; ++k) {
     x = model::next(x);

@@ -6,14 +6,16 @@
 #include "input/steps.h"
 
 // Park and Miller's minimal standard generator, x <- 16807 x (mod 2^31 - 1),
-// as two C libraries' rand() run it. In both, srand(x) sets the state to x.
-//   Darwin (macOS) and FreeBSD before 11: the state is x itself, and each
-//   call returns the new x; a state of 0, which only srand can set, is
-//   taken as 123459876 first.
-//   FreeBSD 11 and 12: the state is x - 1, and each call takes
-//   x = state mod (2^31 - 2) + 1, advances it, and stores and returns x - 1.
-// Here both are run on x, from 1 to 2^31 - 2, which the step keeps in that
-// range; a call returns x less the variant's shift.
+// as two C libraries' rand() run it, each on a stored word w that srand(w)
+// sets.
+//   Darwin (macOS) and FreeBSD before 11: w is x itself, and each call
+//   returns the new x; a w of 0 is taken as 123459876 first. srand(0) stores
+//   0, and a call leaves it after srand of a multiple of 2^31 - 1 (that call
+//   returns 0).
+//   FreeBSD 11 and 12: w is x - 1, and each call takes x = w mod (2^31 - 2)
+//   + 1, advances it, and stores and returns x - 1.
+// The model's state is x, for both, from 1 to 2^31 - 2, which each call
+// keeps in that range; a call returns x less the variant's shift.
 
 #if defined(SPANS_VECTOR_STEPS)
 #if defined(__SSE2__)
@@ -25,9 +27,9 @@
 
 namespace spans {
 
-inline constexpr std::uint32_t kParkMillerModulus = 2147483647u;   // 2^31 - 1, a prime
-inline constexpr std::uint32_t kParkMillerMultiplier = 16807u;     // 7^5
-inline constexpr std::uint32_t kParkMillerZeroState = 123459876u;  // Darwin's stand-in for 0
+inline constexpr std::uint32_t kParkMillerModulus = 2147483647u;     // 2^31 - 1, a prime
+inline constexpr std::uint32_t kParkMillerMultiplier = 16807u;       // 7^5
+inline constexpr std::uint32_t kParkMillerZeroStandIn = 123459876u;  // Darwin's for a stored 0
 
 // The two variants: what a call's value lies below x by.
 enum class parkMillerVariant : int {
@@ -41,8 +43,8 @@ namespace {
 SPANS_LANES_BEGIN
 
 // The two halves of each lane's 64-bit product x * a, the even lanes' and
-// the odd lanes'. The vector units multiply 32-bit lanes into 64 bits only
-// by pairs, by instructions the vector extensions do not reach (g++ makes a
+// the odd lanes'. The vector instructions multiply 32-bit lanes into 64
+// bits only by pairs, by instructions the vector extensions do not reach (g++ makes a
 // 64-by-64-bit product of zero-extended lanes, three multiplications).
 template <int lanes>
 struct wideProducts {
@@ -86,8 +88,9 @@ SPANS_LANES_INLINE wideProducts<lanes> multiplyWide(typename laneTypes<lanes>::u
   return {((u64)x & 0xFFFFFFFFu) * ((u64)a & 0xFFFFFFFFu), xOdd * aOdd};
 }
 
-// p mod (2^31 - 1) for p < (2^31 - 1)^2, as 2^31 = 1 (mod 2^31 - 1):
-// p = 2^31 h + l gives h + l, below 2^32 and below twice the modulus.
+// A number congruent to p (mod 2^31 - 1), for p < (2^31 - 1)^2, as 2^31 = 1
+// (mod 2^31 - 1): p = 2^31 h + l gives h + l, below twice the modulus (leap
+// subtracts it once where needed).
 template <int lanes>
 SPANS_LANES_INLINE typename laneTypes<lanes>::u64 foldMersenne(typename laneTypes<lanes>::u64 p) {
   return (p & kParkMillerModulus) + (p >> 31);
@@ -147,16 +150,16 @@ const stepList& parkMillerSteps();
 // generator: x read from the first call's value, the rest by the step, x
 // handed back through srand; true. One value cannot tell another generator:
 // false (the rest by calls) only where that value is one the variant never
-// returns; on any other generator true, with the variant's values from it
-// and rand() seeded by it, so only a path the fill's check chose runs it
-// (fillRandom.h). Nothing is done for n <= 0. Cost: linear, a fraction of a
-// rand() call per element.
+// returns; on any other generator true, with the variant's temperatures
+// from it and rand() seeded by it, so only a path the fill's check chose
+// runs it (fillRandom.h). Nothing is done for n <= 0. Cost: linear, a
+// fraction of a rand() call per element.
 template <parkMillerVariant variant>
 bool fillParkMiller(std::int32_t* arr, std::int32_t n);
 
 // Whether calls that returned values[0 .. count) follow the variant's
 // generator, and then in `seed` the srand argument that continues after
-// them (the first fill's way, fillRandom.h). Cost: count steps.
+// them (the first fill's way, fillRandom.h). Cost: linear in count.
 template <parkMillerVariant variant>
 bool resumeParkMiller(const int* values, int count, unsigned& seed);
 

@@ -10,7 +10,7 @@ namespace spans {
 // holds n elements, and the state is one the generator can hold (its
 // model's header says which). Internal to the input layer.
 
-// A generator's state as its steps hold it: glibc's last 31 values, oldest
+// A generator's state as its steps hold it: glibc's last 31 words, oldest
 // first, or a one-word generator's word in words[0].
 inline constexpr int kStateWords = 31;
 struct generatorState {
@@ -21,11 +21,11 @@ using advanceFunction = void (*)(generatorState& state, std::int32_t* out, std::
 
 struct step {
   const char* name;  // "Lanes16", "Lanes8", "Lanes4" or "Plain"
-  int lanes;         // values one register makes at once; 1 for the plain step
-  int warmUp;        // values made one at a time before the first vector step
-  int round;         // values one turn of the step's loop makes
+  int lanes;         // calls one register makes at once; 1 for the plain step
+  int warmUp;        // calls made one at a time before the first vector
+  int round;         // calls one turn of the step's loop makes
   advanceFunction advance;
-  // From this many values (n) the step writes its vectors with streaming
+  // From this many calls (n) the step writes its vectors with streaming
   // stores, from the first 64-byte line boundary of out, and fences them
   // before it returns; 0 where it never does.
   std::int64_t streamFrom;
@@ -39,8 +39,8 @@ struct stepList {
   int count;
 };
 
-// One table per lane unit (lanes4.cpp, lanes8.cpp, lanes16.cpp, made by
-// laneUnit.h): its width, each model's step of that width, and its
+// One table per lane file (lanes4.cpp, lanes8.cpp, lanes16.cpp, made by
+// laneFile.h): its width, each model's step of that width, and its
 // reduction (temperatureOf(x[i]) for x[i] < 2^31, i < count: what the
 // exhaustive test checks). 16 lanes with AVX-512F and BW, 8 with AVX2, 4 with SSE2
 // (any x86-64) or NEON (any AArch64); the 8- and 16-lane ones stop the

@@ -4,7 +4,7 @@
 
 namespace spans {
 
-// The run's temperatures: rand() % 120 + 1, so 120 values from 1 to 120.
+// The run's temperatures: rand() % 120 + 1, so 120 of them, from 1 to 120.
 inline constexpr std::int32_t kTemperatureValues = 120;
 inline constexpr std::int32_t kLowestTemperature = 1;
 inline constexpr std::int32_t kHighestTemperature = kLowestTemperature + kTemperatureValues - 1;

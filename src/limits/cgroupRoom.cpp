@@ -9,8 +9,8 @@ namespace spans {
 
 namespace {
 
-std::optional<std::uint64_t> numberIn(const kernelDirectory& directory, const char* name) {
-  const std::optional<std::string> text = directory.read(name);
+std::optional<std::uint64_t> numberIn(const kernelDirectory& directory, const char* file) {
+  const std::optional<std::string> text = directory.read(file);
   return text ? parseKernelNumber(*text) : std::nullopt;
 }
 
@@ -58,7 +58,7 @@ std::vector<memoryRoom> cgroupRooms(const std::string& systemDir, const cgroupVi
     if (view.version == 1 && numberIn(directory, "memory.use_hierarchy") == std::uint64_t{0}) {
       rooms.clear();
     }
-    if (depth == view.walkDepth) break;
+    if (depth == view.levelsShown) break;
     directory.enter(view.pathBelowRoot[depth]);
     if (path.back() != '/') path += '/';
     path += view.pathBelowRoot[depth];

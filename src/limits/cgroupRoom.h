@@ -16,7 +16,7 @@ namespace spans {
 inline constexpr std::uint64_t kNoLimitBytes = std::uint64_t{1} << 60;
 
 // The room `directory` leaves, the smaller limit less the usage, its name
-// naming `path`. v2: memory.max and memory.high (above which the kernel
+// ending in `path`. v2: memory.max and memory.high (above which the kernel
 // throttles hard), less memory.current. v1: memory.limit_in_bytes and
 // memory.stat's hierarchical_memory_limit (the least limit of the chain
 // that charges the directory, ancestors a container's mount hides
@@ -35,15 +35,15 @@ std::optional<memoryRoom> cgroupRoom(const kernelDirectory& directory, int versi
 // The rooms of the directories of `view` below the system directory
 // `systemDir` (machineLimits.h), innermost first: systemDir + the mount
 // point, then each level down to the process's cgroup, or to
-// view.walkDepth levels where a mount hides the rest, entered as
+// view.levelsShown levels where a mount hides the rest, descended as
 // kernelDirectory does, so nothing outside systemDir is read; the first
-// that cannot be entered ends the walk. Each name's path is systemDir +
-// the mount point + the levels below it. v1: a directory whose memory.use_hierarchy
-// is 0 (kernels before 5.11) charges nothing of its children to itself,
-// so neither its limit nor any above it holds the process below it; the
-// process's own directory counts whatever its flag, and an unreadable flag
-// counts as 1. Cost: up to four small reads and one open a level; the path
-// is built once.
+// level that cannot be entered ends the descent. Each limit's name ends
+// in systemDir + the mount point + the levels below it. v1: a directory
+// whose memory.use_hierarchy is 0 (kernels before 5.11) charges nothing
+// of its children to itself, so neither its limit nor any above it holds
+// the process below it; the process's own directory counts whatever its
+// flag, and an unreadable flag counts as 1. Cost: up to four small reads
+// and one open a level; the path is built once.
 std::vector<memoryRoom> cgroupRooms(const std::string& systemDir, const cgroupView& view);
 
 }  // namespace spans

@@ -62,8 +62,9 @@ std::vector<cgroupView> memoryCgroupViews(const std::string& cgroupPath,
 
   mountWalk walk;
   std::vector<cgroupMount> mounts;
-  const bool whole = readKernelLines(mountinfoPath, [&](std::string_view text) {
-    const std::optional<mountInfoLine> m = parseMountInfoLine(text);
+  const bool whole = readKernelLines(mountinfoPath, [&](std::string_view text, bool cut) {
+    const std::optional<mountInfoLine> m =
+        cut ? parseMountInfoHead(text) : parseMountInfoLine(text);
     const std::optional<std::string> root = m ? unescapeMountField(m->root) : std::nullopt;
     std::optional<components> point = root ? mountPath(m->mountPoint) : std::nullopt;
     if (!point || !walk.add(m->mountId, m->parentId, *point)) return;

@@ -11,10 +11,10 @@ namespace spans {
 
 namespace {
 
-// A name with a NUL would name another file than the one asked for.
-int openIn(int at, const std::string& name, int flags) {
-  if (name.find('\0') != std::string::npos) return -1;
-  return openat(at, name.c_str(), O_RDONLY | O_CLOEXEC | flags);
+// A path with a NUL would open another file than the one asked for.
+int openIn(int at, const std::string& path, int flags) {
+  if (path.find('\0') != std::string::npos) return -1;
+  return openat(at, path.c_str(), O_RDONLY | O_CLOEXEC | flags);
 }
 
 // O_NONBLOCK: opening a FIFO would otherwise wait for a writer.
@@ -56,27 +56,30 @@ std::optional<std::string> readKernelFile(const std::string& path) {
   return wholeText(openRegular(AT_FDCWD, path, 0));
 }
 
-bool readKernelLines(const std::string& path, const std::function<void(std::string_view)>& onLine) {
+bool readKernelLines(const std::string& path,
+                     const std::function<void(std::string_view line, bool cut)>& onLine) {
   const int fd = openRegular(AT_FDCWD, path, 0);
   if (fd < 0) return false;
   std::string line;
-  bool overlong = false;  // the line passed the bound: skipped to its end
+  bool cut = false;  // the line passed the bound: the rest up to its end is dropped
   char chunk[1 << 14];
   ssize_t got;
   while ((got = readSome(fd, chunk, sizeof chunk)) > 0) {
     std::string_view rest(chunk, static_cast<std::size_t>(got));
     for (std::size_t end; !rest.empty(); rest.remove_prefix(end + 1)) {
       end = rest.find('\n');
-      overlong = overlong || line.size() + std::min(end, rest.size()) > kMaxKernelLineBytes;
-      if (!overlong) line.append(rest.substr(0, end));
+      const std::string_view piece = rest.substr(0, end);
+      const std::size_t room = kMaxKernelLineBytes - line.size();
+      cut = cut || piece.size() > room;
+      line.append(piece.substr(0, std::min(piece.size(), room)));
       if (end == std::string_view::npos) break;
-      if (!overlong) onLine(line);
+      onLine(line, cut);
       line.clear();
-      overlong = false;
+      cut = false;
     }
   }
   close(fd);
-  if (got == 0 && !overlong && !line.empty()) onLine(line);
+  if (got == 0 && (cut || !line.empty())) onLine(line, cut);
   return got == 0;
 }
 
@@ -87,15 +90,16 @@ kernelDirectory::~kernelDirectory() {
   if (fd_ >= 0) close(fd_);
 }
 
-void kernelDirectory::enter(const std::string& name) {
-  const bool plain = !name.empty() && name != ".." && name.find('/') == std::string::npos;
-  const int sub = plain && fd_ >= 0 ? openIn(fd_, name, O_DIRECTORY | O_NOFOLLOW) : -1;
+void kernelDirectory::enter(const std::string& component) {
+  const bool plain =
+      !component.empty() && component != ".." && component.find('/') == std::string::npos;
+  const int sub = plain && fd_ >= 0 ? openIn(fd_, component, O_DIRECTORY | O_NOFOLLOW) : -1;
   if (fd_ >= 0) close(fd_);
   fd_ = sub;
 }
 
-std::optional<std::string> kernelDirectory::read(const char* name) const {
-  return fd_ >= 0 ? wholeText(openRegular(fd_, name, O_NOFOLLOW)) : std::nullopt;
+std::optional<std::string> kernelDirectory::read(const char* file) const {
+  return fd_ >= 0 ? wholeText(openRegular(fd_, file, O_NOFOLLOW)) : std::nullopt;
 }
 
 }  // namespace spans

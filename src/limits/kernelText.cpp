@@ -79,7 +79,7 @@ std::optional<std::string> unescapeMountField(std::string_view field) {
       out += field[i];
       continue;
     }
-    // Three octal digits naming a byte; from_chars takes no sign here.
+    // Three octal digits of one byte; from_chars takes no sign here.
     const std::string_view digits = field.substr(i + 1, 3);
     unsigned byte = 0;
     const auto [stop, error] =

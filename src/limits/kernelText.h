@@ -45,8 +45,8 @@ std::optional<std::uint64_t> memoryStatNumber(std::string_view statText, std::st
 // newline or backslash in a path is written as three octal digits (\040,
 // \011, \012, \134). Any byte so written is taken, though the kernel
 // escapes only those four. Nothing when a backslash is not followed by
-// three naming a byte. A decoded NUL stays, for absolutePathComponents to
-// refuse.
+// three octal digits of at most \377. A decoded NUL stays, for
+// absolutePathComponents to refuse.
 std::optional<std::string> unescapeMountField(std::string_view field);
 
 // The components of an absolute path, empty ones and "." left out:

@@ -28,7 +28,7 @@ std::optional<std::uint64_t> readMemAvailable(const std::string& meminfoPath);
 // for "/" ("" is the running system): MemAvailable in systemDir +
 // "/proc/meminfo", then cgroupRooms of each of memoryCgroupViews of
 // systemDir + "/proc/self/cgroup" and "/proc/self/mountinfo", in its order.
-// Cost: linear in the two files' lengths, a few reads a directory walked.
+// Cost: linear in the two files' lengths, a few reads a directory descended.
 std::vector<memoryRoom> memoryLimitsNow(const std::string& systemDir = "");
 #endif
 

@@ -25,8 +25,8 @@ windowsMemoryFigures readWindowsMemoryFigures() {
                            sizeof counters)) {
     figures.processUsed = counters.PrivateUsage;
   }
-  // A null handle names the job of the calling process; outside any job the
-  // call fails, or gives no memory limit.
+  // A null handle stands for the job of the calling process; outside any
+  // job the call fails, or gives no memory limit.
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION job{};
   if (QueryInformationJobObject(nullptr, JobObjectExtendedLimitInformation, &job, sizeof job,
                                 nullptr)) {

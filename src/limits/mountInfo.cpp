@@ -25,4 +25,19 @@ std::optional<mountInfoLine> parseMountInfoLine(std::string_view line) {
   return mountInfoLine{*id, *parent, f[3], f[4], f[dash + 1], f[dash + 2], f[dash + 3]};
 }
 
+std::optional<mountInfoLine> parseMountInfoHead(std::string_view cut) {
+  // The first five fields, each non-empty and ended by a space.
+  std::string_view f[5];
+  for (std::string_view& field : f) {
+    const std::size_t end = cut.find(' ');
+    if (end == 0 || end == std::string_view::npos) return std::nullopt;
+    field = cut.substr(0, end);
+    cut.remove_prefix(end + 1);
+  }
+  const std::optional<std::uint64_t> id = parseKernelDecimal(f[0]);
+  const std::optional<std::uint64_t> parent = parseKernelDecimal(f[1]);
+  if (!id || !parent) return std::nullopt;
+  return mountInfoLine{*id, *parent, f[3], f[4], {}, {}, {}};
+}
+
 }  // namespace spans

@@ -30,4 +30,13 @@ struct mountInfoLine {
 // length.
 std::optional<mountInfoLine> parseMountInfoLine(std::string_view line);
 
+// The fields a line cut short still holds (readKernelLines): the ids, root
+// and mount point, which the kernel writes first, as parseMountInfoLine
+// takes them, the mount point followed by a space, as the line went on.
+// The file system type, mount source and super options are not read, and
+// empty: a mount of no file system a reader looks for. Nothing where the
+// head has not that shape. Cost: linear in the head's length, not the
+// line's.
+std::optional<mountInfoLine> parseMountInfoHead(std::string_view cut);
+
 }  // namespace spans

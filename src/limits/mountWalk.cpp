@@ -10,7 +10,7 @@ std::string nodeKey(std::size_t parent, const std::string& component) {
   return std::to_string(parent) + '/' + component;
 }
 
-// Every parent not listed is the one mount outside.
+// A parent not listed is the mount outside.
 std::string childKey(std::size_t point, std::optional<std::size_t> parent) {
   return std::to_string(point) + (parent ? ':' + std::to_string(*parent) : std::string("^"));
 }
@@ -51,10 +51,18 @@ std::optional<std::size_t> mountWalk::childAt(std::size_t point,
 void mountWalk::settle() {
   if (settled_) return;
   settled_ = true;
-  for (std::size_t i = 0; i < mounts_.size(); ++i) {
-    mount& m = mounts_[i];
+  // The mount outside's id: that of the first listed mount at "/" hung
+  // from an unlisted id, or none, where every unlisted id is taken as it.
+  std::optional<std::uint64_t> outsideId;
+  for (mount& m : mounts_) {
     const auto parent = byId_.find(m.parentId);
     if (m.parentId != m.id && parent != byId_.end()) m.parent = parent->second;
+    if (!m.parent && m.point == 0 && !outsideId) outsideId = m.parentId;
+  }
+  for (std::size_t i = 0; i < mounts_.size(); ++i) {
+    const mount& m = mounts_[i];
+    // A stray mount is no child at its point, so no walk enters it.
+    if (!m.parent && outsideId && m.parentId != *outsideId) continue;
     children_[childKey(m.point, m.parent)] = i;
     baseOutside_ = baseOutside_ || (!m.parent && m.point != 0);
   }

@@ -15,15 +15,26 @@ namespace spans {
 //
 // A mount hangs from its parent, the mount it is mounted on: the mounts
 // make a tree by their parent ids, whatever their order, as the kernel
-// lists a moved mount where it was, and reuses ids. A mount whose parent
-// is not listed (or is itself) hangs from the one mount outside the list,
-// which holds the process's base, the directory its "/" names (what chroot
-// sets): every unlisted id is taken as that mount, as a consistent read
-// names one. Where a mount hangs from it at a point other than "/",
-// the base is a directory of that mount (a chroot into a directory that is
-// no mount); else the last listed mount hung from it at "/" is the base
-// mount. Walking a path from the base, the kernel crosses, at each point
-// it looks up (not at "/" itself, so a mount stacked on the base is never
+// lists a moved mount where it was, and reuses ids. Above the tree is the
+// mount outside the list, which holds the process's base, the directory
+// its "/" stands for (what chroot sets). A listing the kernel writes in
+// one go has one parent id it does not list, the mount outside's (a mount
+// that is its own parent, the first of its namespace, counts as hung from
+// an unlisted id). A listing read while mounts change can have another,
+// on a stray line whose parent went meanwhile. The rule: the unlisted
+// parent id of the first listed mount at "/" whose parent is unlisted is
+// the mount outside's (a stray mount hung, through the mount that went,
+// from the base mount, and the kernel lists a mount after the one it
+// hangs from, unless it was moved there); a mount whose parent is another
+// unlisted id is stray, reached nowhere, as is all that hangs from it,
+// and hides nothing. Where no mount at "/" has an unlisted parent, every
+// unlisted id is taken as the mount outside's, so that a stray line hides
+// only what is at or below its own point. Where a mount hangs from the
+// mount outside at a point other than "/", the base is a directory of
+// that mount (a chroot into a directory that is no mount); else the last
+// listed mount hung from it at "/" is the base mount.
+// Walking a path from the base, the kernel crosses, at each point it
+// looks up (not at "/" itself, so a mount stacked on the base is never
 // entered, and the base mount shows its own files), into the mount there
 // whose parent is the mount it is in, and on into one mounted on that at
 // the same point (the last listed, should two share a parent and a point,
@@ -40,10 +51,12 @@ class mountWalk {
   bool add(std::uint64_t id, std::uint64_t parentId, const std::vector<std::string>& point);
 
   // Whether the mount shows its files at its mount point, the walk there
-  // ending in it: it is the base mount, or is stacked on, or hangs below, a
-  // mount that shows its own, with no other mount of that parent at a point
-  // on the way, and no mount is stacked on it. A mount point outside its
-  // parent's is reached nowhere, nor is a cycle of parents. Precondition:
+  // ending in it: it is the base mount, or hangs from the mount outside
+  // below a base in it, or is stacked on, or hangs below, a mount that
+  // shows its own, with no other mount of that parent at a point on the
+  // way, and no mount is stacked on it. A mount point outside its parent's
+  // is reached nowhere, nor is a cycle of parents, nor a stray mount or
+  // what hangs from one. Precondition:
   // `mount` was added. Cost: the first call of either walk settles the
   // parents, linear in the mounts; each answer is kept, so all of them
   // together take time linear in the mounts' points.
@@ -62,7 +75,8 @@ class mountWalk {
 
  private:
   // One mount added: `parent` is its parent's number, nothing where it
-  // hangs from the mount outside; `point` its node in the point tree.
+  // hangs from the mount outside or is stray; `point` its node in the
+  // point tree.
   struct mount {
     std::uint64_t id;
     std::uint64_t parentId;
@@ -86,7 +100,8 @@ class mountWalk {
   std::vector<std::size_t> up_{0};
   std::vector<std::size_t> depth_{0};
   // The last listed mount at each point of each parent, keyed by point and
-  // parent (listed, or the mount outside): the one the walk enters there.
+  // parent (listed, or the mount outside; no stray mount is a child): the
+  // one the walk enters there.
   std::unordered_map<std::string, std::size_t> children_;
   bool settled_ = false;
   bool baseOutside_ = false;  // the base is a directory of the mount outside

@@ -420,7 +420,7 @@ const NameCase kNameCases[] = {
     {"SystemPath", "`/proc/meminfo` and `/dev/full`", false, true},
     {"CommentFile", "// exitStatus.cpp gives each its status", true, true},
     {"CommentIncludeRootPath", "// from messages/exitStatuses.h", true, true},
-    {"CommentFileBesideIt", "// the body of laneUnit.h", true, true},
+    {"CommentFileBesideIt", "// the body of laneFile.h", true, true},
     {"CommentStaleFile", "// exitStatuses.cpp gives each its status", true, false},
     {"CommentStalePath", "// see tests/helpers/scratch_stream.h", true, false},
     {"CommentSystemHeader", "// ::timespec from <time.h>", true, true},

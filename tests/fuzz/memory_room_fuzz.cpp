@@ -3,28 +3,34 @@
 //
 // Input: records separated by 0x1e. The first three are the texts of
 // proc/meminfo, proc/self/cgroup and proc/self/mountinfo below the system
-// directory; each further record is "<relative path>\x1f<text>", one more
-// file below it, "<relative path>\x1d" followed by "d" or anything else, a
-// symlink to a directory or to a limit file beside it, or "<relative
-// path>\x1c", a FIFO. Beside the system directory lie files with limits in
-// them, which no limit may come from.
+// directory, where each of the mountinfo's first four 0x1a bytes stands
+// for kMaxKernelLineBytes bytes of "l", to make a line over the bound;
+// each further record is "<relative path>\x1f<text>", one more file below
+// it, "<relative path>\x1d" followed by "d" or anything else, a symlink to
+// a directory or to a limit file beside it, or "<relative path>\x1c", a
+// FIFO. Beside the system directory lie files with limits in them, which
+// no limit may come from.
 //
 // Checked: the limits are exactly, in order, those this target works out
-// by its own walk: for each version, the mount it picks by the rule written
-// out plainly (the kernel's path walk, from the one mount outside the list,
-// in a directory of which the process's base is where a line hangs from it
-// at a point other than "/", to each mount point, every line scanned at
-// every step; of the mounts a walk ends in, the shortest root, the last
-// among equals), then every directory
-// from that mount point down to the process's cgroup as far as the walk
-// from that mount, level by level, ends in no line or in one of the
-// version rooted at the cgroup path so far, as plain paths, each component
-// checked with lstat to be a directory and no symlink, each limit file to
-// be a regular file, v1 levels left out above a use_hierarchy of 0, each
-// room by its own arithmetic. Numbers, lines and fields are taken by the
-// program's own rules (kernelText.h, parseMountInfoLine),
-// which have tables of their own: an oracle with a number rule of its own
-// would disagree on inputs where the program is right.
+// by its own walk, by the rule written out plainly. The mount outside the
+// list is the unlisted parent of the first line at "/" whose parent is
+// unlisted, and a line of another unlisted parent hangs from nothing;
+// where no line at "/" has an unlisted parent, every unlisted parent is
+// the mount outside. The process's base is in a directory of the mount
+// outside where a line hangs from it at a point other than "/". For each
+// version, of the mounts the kernel's path walk to their mount point ends
+// in (every line scanned at every step), the shortest root, the last among
+// equals; then every directory from that mount point down to the
+// process's cgroup as far as the walk from that mount, level by level,
+// ends in no line or in one of the version rooted at the cgroup path so
+// far, as plain paths, each component checked with lstat to be a
+// directory and no symlink, each limit file to be a regular file, v1
+// levels left out above a use_hierarchy of 0, each room by its own
+// arithmetic. Numbers, lines and fields are taken by the program's own
+// rules (kernelText.h, parseMountInfoLine, and parseMountInfoHead for a
+// line over kMaxKernelLineBytes), which have tables of their own: an
+// oracle with a number rule of its own would disagree on inputs where the
+// program is right.
 
 #include <ftw.h>
 #include <sys/stat.h>
@@ -44,6 +50,7 @@
 #include "file_text.h"
 #include "fixture_files.h"
 #include "limits/cgroupRoom.h"
+#include "limits/kernelFile.h"
 #include "limits/kernelText.h"
 #include "limits/machineLimits.h"
 #include "limits/mountInfo.h"
@@ -64,7 +71,7 @@ int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
 }
 
 // The scratch directory, made once and removed at exit. Never destroyed:
-// the removal at exit still needs its name.
+// the removal at exit still needs its path.
 const std::string& scratch() {
   static const std::string* const base = [] {
     const char* tmp = std::getenv("TMPDIR");
@@ -178,7 +185,7 @@ std::optional<memoryRoom> roomOf(const std::string& directory, int version) {
                     (firstCounts ? "the cgroup memory limit of " : secondWords) + directory};
 }
 
-// The cgroup paths the cgroup file names: the last good "0::" line's and
+// The cgroup paths the cgroup file gives: the last good "0::" line's and
 // the last good memory controller line's (a hierarchy id of 1 or more), by
 // version.
 void cgroupPathsIn(const std::string& file, std::optional<components> (&paths)[3]) {
@@ -222,24 +229,47 @@ struct goodLine {
   components point;
 };
 
-// What a mount hangs from: a listed line, or the one mount outside the
-// list, whatever parent id names it (its own, for a line that is its own
-// parent).
+// What a mount hangs from: a listed line, the mount outside the list, or
+// nothing (a stray line, of an unlisted parent not the mount outside's).
+enum class hangsFrom { line, outside, nowhere };
+
 struct hanging {
-  bool listed;
-  std::size_t line;  // where listed
+  hangsFrom from;
+  std::size_t line;  // where from a line
   bool operator==(const hanging& other) const {
-    return listed == other.listed && (!listed || line == other.line);
+    return from == other.from && (from != hangsFrom::line || line == other.line);
   }
 };
 
-const hanging kOutside{false, 0};
+const hanging kOutside{hangsFrom::outside, 0};
 
-hanging hangingOf(const std::vector<goodLine>& lines, std::size_t i) {
+// The line whose id is line i's parent id, but itself.
+std::optional<std::size_t> parentLine(const std::vector<goodLine>& lines, std::size_t i) {
   for (std::size_t j = 0; j < lines.size(); ++j) {
-    if (j != i && lines[j].id == lines[i].parentId) return {true, j};
+    if (j != i && lines[j].id == lines[i].parentId) return j;
   }
-  return kOutside;
+  return std::nullopt;
+}
+
+// What each line hangs from. The mount outside is the unlisted parent of
+// the first line at "/" whose parent is unlisted; where there is none,
+// every unlisted parent is.
+std::vector<hanging> hangingOf(const std::vector<goodLine>& lines) {
+  std::optional<std::uint64_t> outsideId;
+  for (std::size_t i = 0; i < lines.size() && !outsideId; ++i) {
+    if (!parentLine(lines, i) && lines[i].point.empty()) outsideId = lines[i].parentId;
+  }
+  std::vector<hanging> hangs;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (const std::optional<std::size_t> parent = parentLine(lines, i)) {
+      hangs.push_back({hangsFrom::line, *parent});
+    } else if (!outsideId || lines[i].parentId == *outsideId) {
+      hangs.push_back(kOutside);
+    } else {
+      hangs.push_back({hangsFrom::nowhere, 0});
+    }
+  }
+  return hangs;
 }
 
 // The kernel's walk, plainly: in `at`, at each prefix of `path`, into the
@@ -257,7 +287,7 @@ std::optional<std::size_t> walkTo(const std::vector<goodLine>& lines,
     // From outside at "/" the walk steps once, into the base mount, or not
     // at all where the base is outside: it follows no mount stacked on the
     // base, as it looks no component up.
-    const bool intoBase = depth == 0 && !at.listed;
+    const bool intoBase = depth == 0 && at == kOutside;
     if (intoBase && baseOutside) continue;
     for (bool moved = true; moved;) {
       moved = false;
@@ -267,7 +297,7 @@ std::optional<std::size_t> walkTo(const std::vector<goodLine>& lines,
       }
       if (next) {
         in = next;
-        at = {true, *next};
+        at = {hangsFrom::line, *next};
         moved = !intoBase;
       }
     }
@@ -288,7 +318,9 @@ std::vector<memoryRoom> expectedLimits(const std::string& systemDir) {
   if (!mounts || (!cgroups[1] && !cgroups[2])) return limits;
   std::vector<goodLine> lines;
   for (std::string_view text : splitAt(*mounts, '\n')) {
-    const std::optional<mountInfoLine> m = parseMountInfoLine(text);
+    const std::optional<mountInfoLine> m =
+        text.size() > kMaxKernelLineBytes ? parseMountInfoHead(text.substr(0, kMaxKernelLineBytes))
+                                          : parseMountInfoLine(text);
     if (!m) continue;
     const std::optional<std::string> mountRoot = unescapeMountField(m->root);
     std::optional<components> point = mountPathIn(m->mountPoint);
@@ -308,10 +340,9 @@ std::vector<memoryRoom> expectedLimits(const std::string& systemDir) {
   // a walk from outside to their mount point ends in, the shortest root.
   // The base is outside where a line hangs from outside at a point other
   // than "/": a base mount would hide that point.
-  std::vector<hanging> hangs;
+  const std::vector<hanging> hangs = hangingOf(lines);
   bool baseOutside = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    hangs.push_back(hangingOf(lines, i));
     baseOutside = baseOutside || (hangs[i] == kOutside && !lines[i].point.empty());
   }
   std::vector<std::pair<std::size_t, int>> chosen;
@@ -343,17 +374,16 @@ std::vector<memoryRoom> expectedLimits(const std::string& systemDir) {
     // A line the walk ends in at a level shows the same cgroup there where
     // it is of the version and rooted at the cgroup path so far: the walk
     // goes on in it.
-    std::size_t walkable = 0;
-    for (std::size_t in = line; walkable < below.size(); ++walkable) {
-      const auto depth = static_cast<std::ptrdiff_t>(point.size() + walkable + 1);
+    std::size_t shown = 0;
+    for (std::size_t in = line; shown < below.size(); ++shown) {
+      const auto depth = static_cast<std::ptrdiff_t>(point.size() + shown + 1);
       const std::optional<std::size_t> ends =
-          walkTo(lines, hangs, {true, in}, point.size() + walkable + 1,
+          walkTo(lines, hangs, {hangsFrom::line, in}, point.size() + shown + 1,
                  components(whole.begin(), whole.begin() + depth), baseOutside);
       if (!ends) continue;
-      const components soFar(
-          cgroups[version]->begin(),
-          cgroups[version]->begin() +
-              static_cast<std::ptrdiff_t>(lines[line].root->size() + walkable + 1));
+      const components soFar(cgroups[version]->begin(),
+                             cgroups[version]->begin() +
+                                 static_cast<std::ptrdiff_t>(lines[line].root->size() + shown + 1));
       if (lines[*ends].version != version || lines[*ends].root != soFar) break;
       in = *ends;
     }
@@ -367,7 +397,7 @@ std::vector<memoryRoom> expectedLimits(const std::string& systemDir) {
     std::vector<std::string> levels;
     for (std::size_t i = 0; open; ++i) {
       levels.push_back(path);
-      if (i == walkable) break;
+      if (i == shown) break;
       path += (path.back() == '/' ? "" : "/") + below[i];
       open = kindOf(path) == kind::directory;
     }
@@ -409,6 +439,23 @@ void check(const std::string& systemDir) {
   }
 }
 
+// The mountinfo text with each of its first four 0x1a bytes made
+// kMaxKernelLineBytes bytes of "l": inputs stay small, and lines over the
+// bound are a byte away.
+std::string withLongLines(std::string_view text) {
+  std::string out;
+  int made = 0;
+  for (const char c : text) {
+    if (c == '\x1a' && made < 4) {
+      out.append(kMaxKernelLineBytes, 'l');
+      ++made;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -423,7 +470,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t end = input.find('\x1e', start);
     if (end == std::string_view::npos) end = input.size();
     const std::string_view text = input.substr(start, end - start);
-    if (record < 3) {
+    if (record == 2) {
+      writeBelow(systemDir, fixed[record], withLongLines(text));
+    } else if (record < 3) {
       writeBelow(systemDir, fixed[record], text);
     } else {
       makeEntry(systemDir, text);

@@ -1,6 +1,6 @@
 // The vector reduction of every value a generator's rand() can return,
 // 0 to 2^31 - 1, against temperatureOf, in every width this CPU runs, each
-// as its own unit compiles it: not a unit test but labelled exhaustive
+// as its own lane file compiles it: not a unit test but labelled exhaustive
 // (the release test preset runs it), as it takes seconds, not
 // milliseconds. glibc's steps reduce r >> 1 of every 32-bit r by a
 // reduction of their own (laneTable::reduceHalves), checked for every r.
@@ -18,12 +18,11 @@ namespace {
 
 using namespace spans;
 
-// Runs `reduction` of every width this CPU runs over every value below
-// `limit` in blocks, and fails on each value whose reduction is not
-// temperatureOf(expected(value)), naming the first five.
+// Runs `reduction` of every width this CPU runs over every x below `limit`
+// in blocks, and fails on each x whose reduction is not
+// temperatureOf(expected(x)), naming the first five.
 template <typename Expected>
-void expectEveryValue(reduceFunction laneTable::*reduction, std::uint64_t limit,
-                      Expected expected) {
+void expectEachBelow(reduceFunction laneTable::*reduction, std::uint64_t limit, Expected expected) {
   const laneTables& widths = runnableLaneTables();
   if (widths.count == 0) GTEST_SKIP() << "this build has no vector reduction";
   constexpr std::size_t kBlock = std::size_t{1} << 20;
@@ -37,7 +36,7 @@ void expectEveryValue(reduceFunction laneTable::*reduction, std::uint64_t limit,
       (width.*reduction)(x.data(), got.data(), static_cast<std::int64_t>(kBlock));
       for (std::size_t i = 0; i < kBlock; ++i) {
         if (got[i] != temperatureOf(expected(x[i])) && ++mismatches <= 5) {
-          ADD_FAILURE() << width.lanes << " lanes: value " << x[i] << " gives " << got[i];
+          ADD_FAILURE() << width.lanes << " lanes: x " << x[i] << " gives " << got[i];
         }
       }
     }
@@ -46,13 +45,13 @@ void expectEveryValue(reduceFunction laneTable::*reduction, std::uint64_t limit,
 }
 
 TEST(ReduceLanes, GivesTemperatureOfForEveryValueRandCanReturn) {
-  expectEveryValue(&laneTable::reduce, std::uint64_t{1} << 31,
-                   [](std::uint32_t x) { return static_cast<int>(x); });
+  expectEachBelow(&laneTable::reduce, std::uint64_t{1} << 31,
+                  [](std::uint32_t x) { return static_cast<int>(x); });
 }
 
-TEST(ReduceLanes, GivesTemperatureOfHalfForEvery32BitValue) {
-  expectEveryValue(&laneTable::reduceHalves, std::uint64_t{1} << 32,
-                   [](std::uint32_t r) { return static_cast<int>(r >> 1); });
+TEST(ReduceLanes, GivesTemperatureOfHalfForEvery32BitWord) {
+  expectEachBelow(&laneTable::reduceHalves, std::uint64_t{1} << 32,
+                  [](std::uint32_t r) { return static_cast<int>(r >> 1); });
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 // The C libraries whose generator is known from their documentation and
 // source: there the first fill must choose its model; elsewhere its choice
-// is only held to the values.
+// is only held to the temperatures.
 #if defined(__GLIBC__)
 const spans::fillPath kThisCLibrarysPath = spans::fillPath::glibc;
 const spans::fillPath* const kExpected = &kThisCLibrarysPath;

@@ -18,11 +18,11 @@ namespace {
 
 using namespace spans;
 
-using Values = std::vector<std::int32_t>;
+using Elements = std::vector<std::int32_t>;
 
-TEST(FillRandom, WritesEveryValueFrom1To120AndNothingElse) {
+TEST(FillRandom, WritesEveryTemperatureFrom1To120AndNothingElse) {
   std::srand(1);
-  Values arr(240000, 0);
+  Elements arr(240000, 0);
   fillRandom(arr.data(), static_cast<std::int32_t>(arr.size()));
   std::vector<int> seen(kHighestTemperature + 1, 0);
   for (std::int32_t v : arr) {
@@ -31,35 +31,34 @@ TEST(FillRandom, WritesEveryValueFrom1To120AndNothingElse) {
     ++seen[static_cast<std::size_t>(v)];
   }
   for (int v = kLowestTemperature; v <= kHighestTemperature; ++v) {
-    EXPECT_GT(seen[static_cast<std::size_t>(v)], 0) << "value " << v;
+    EXPECT_GT(seen[static_cast<std::size_t>(v)], 0) << "temperature " << v;
   }
 }
 
 // What n calls of rand() % 120 + 1 give, and the rand() call after them.
 struct RandDraw {
-  Values values;
+  Elements temperatures;
   int next;
 };
 
 RandDraw drawWithRand(std::int32_t n) {
   RandDraw draw;
   for (std::int32_t i = 0; i < n; ++i)
-    draw.values.push_back(std::rand() % kTemperatureValues + kLowestTemperature);
+    draw.temperatures.push_back(std::rand() % kTemperatureValues + kLowestTemperature);
   draw.next = std::rand();
   return draw;
 }
 
 RandDraw drawWithFill(fillPath path, std::int32_t n) {
   RandDraw draw;
-  draw.values.assign(static_cast<std::size_t>(n), 0);
-  fillRandomBy(path, draw.values.data(), n);
+  draw.temperatures.assign(static_cast<std::size_t>(n), 0);
+  fillRandomBy(path, draw.temperatures.data(), n);
   draw.next = std::rand();
   return draw;
 }
 
-// Seeds at the edges of srand's unsigned argument (0 is taken as 1; 2^31
-// and above are negative as the signed seed the generator stores), then
-// random ones.
+// Seeds at the edges of srand's unsigned argument (glibc takes 0 as 1, and
+// stores 2^31 and above as negative seeds), then random ones.
 std::vector<unsigned> seeds() {
   std::vector<unsigned> out = {0u, 1u, 2u, 2147483647u, 2147483648u, 4294967295u};
   std::mt19937 generator(7);
@@ -79,7 +78,7 @@ TEST_P(FillRandomPath, WritesWhatRandWouldForEverySeedAndSmallLength) {
       const RandDraw expected = drawWithRand(n);
       std::srand(seed);
       const RandDraw got = drawWithFill(GetParam(), n);
-      ASSERT_EQ(got.values, expected.values) << "seed " << seed << ", n " << n;
+      ASSERT_EQ(got.temperatures, expected.temperatures) << "seed " << seed << ", n " << n;
       ASSERT_EQ(got.next, expected.next) << "seed " << seed << ", n " << n;
     }
   }
@@ -91,17 +90,17 @@ TEST_P(FillRandomPath, ContinuesOneSequenceAcrossSplitFillsAndRandCalls) {
   const std::int32_t lengths[] = {1, 30, 31, 32, 45, 46, 47, 4095, 4096, 4097, 12345, 3, 100000};
   for (unsigned seed : {1u, 2147483648u, 987654321u}) {
     std::srand(seed);
-    Values expected;
+    Elements expected;
     for (std::int32_t n : lengths) {
       const RandDraw draw = drawWithRand(n);
-      expected.insert(expected.end(), draw.values.begin(), draw.values.end());
+      expected.insert(expected.end(), draw.temperatures.begin(), draw.temperatures.end());
       expected.push_back(draw.next);
     }
     std::srand(seed);
-    Values got;
+    Elements got;
     for (std::int32_t n : lengths) {
       const RandDraw draw = drawWithFill(GetParam(), n);
-      got.insert(got.end(), draw.values.begin(), draw.values.end());
+      got.insert(got.end(), draw.temperatures.begin(), draw.temperatures.end());
       got.push_back(draw.next);
     }
     ASSERT_EQ(got, expected) << "seed " << seed;
@@ -113,9 +112,9 @@ TEST_P(FillRandomPath, NonPositiveCountTouchesNeitherArrayNorGenerator) {
     std::srand(99);
     const int first = std::rand();
     std::srand(99);
-    Values arr(4, -9);
+    Elements arr(4, -9);
     fillRandomBy(GetParam(), arr.data(), n);
-    EXPECT_EQ(arr, Values(4, -9));
+    EXPECT_EQ(arr, Elements(4, -9));
     EXPECT_EQ(std::rand(), first);
   }
 }
@@ -126,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(ChosenAndCalls, FillRandomPath, testing::ValuesIn(paths
                                   fillPathName(testInfo.param);
                          });
 
-// Where setstate holds rand()'s state (glibc), the fill's check runs on a private
-// copy of the generator and leaves the caller's alone.
+// Where setstate switches rand()'s buffer (glibc), the fill's check runs on
+// a private copy of the generator and leaves the caller's alone.
 bool privateGeneratorAvailable() {
-  glibcStateBuffer probe;
-  char* const callers = swapGlibcState(probe.buffer());
+  glibcBuffer probe;
+  char* const callers = swapGlibcBuffer(probe.buffer());
   if (callers == nullptr) return false;
-  swapGlibcState(callers);
+  swapGlibcBuffer(callers);
   return true;
 }
 
@@ -162,9 +161,9 @@ TEST(FillRandom, FollowsTheChosenPath) {
   std::srand(4242);
   const RandDraw expected = drawWithFill(chosenFillPath(), 5000);
   std::srand(4242);
-  Values arr(5000);
+  Elements arr(5000);
   fillRandom(arr.data(), 5000);
-  EXPECT_EQ(arr, expected.values);
+  EXPECT_EQ(arr, expected.temperatures);
   EXPECT_EQ(std::rand(), expected.next);
 }
 
@@ -182,11 +181,11 @@ bool wrongOnlyAfterTheState(std::int32_t* arr, std::int32_t n) {
   if (n > kGlibcLag) arr[kGlibcLag] = arr[kGlibcLag] % kTemperatureValues + kLowestTemperature;
   return true;
 }
-// One value wrong where a fill ends exactly at the end of a round of the
+// One temperature wrong where a fill ends exactly at the end of a round of the
 // fill's one-word lane step (n = 64 for the 16-lane one), or of the first
 // vector of glibc's (after its warm-up): the kind of fault a step makes in
-// its last values, which only a fill of that length shows. Without lane
-// steps the plain step's round and vector are one value, and every fill
+// its last temperatures, which only a fill of that length shows. Without
+// lane steps the plain step's round and vector are one call, and every fill
 // ends at them.
 void wrongLast(std::int32_t* arr, std::int32_t n) {
   arr[n - 1] = arr[n - 1] % kTemperatureValues + kLowestTemperature;
@@ -203,7 +202,7 @@ bool wrongOnlyAtTheFirstVectorsEnd(std::int32_t* arr, std::int32_t n) {
   if (n == s.warmUp + s.lanes) wrongLast(arr, n);
   return true;
 }
-// Right values, but made by calls where its model did not apply.
+// Right temperatures, but made by calls where its model did not apply.
 bool fellBackToCalls(std::int32_t* arr, std::int32_t n) {
   fillRandomBy(fillPath::perCall, arr, n);
   return false;
@@ -232,7 +231,7 @@ TEST_P(FillMatchesRand, JudgesTheCandidateAndLeavesTheCallersGeneratorAlone) {
   (void)std::rand();
   EXPECT_EQ(fillMatchesRand(GetParam().fill), GetParam().matches);
   if (privateGeneratorAvailable()) {
-    EXPECT_EQ(drawWithRand(40).values, expected.values);
+    EXPECT_EQ(drawWithRand(40).temperatures, expected.temperatures);
   }
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 using namespace spans;
 
-using Values = std::vector<std::int32_t>;
+using Elements = std::vector<std::int32_t>;
 
 // Seeds where the generators part (0, the multiples of 2^31 - 1 and their
 // neighbours, the top of the range), then ordinary ones.
@@ -43,7 +43,7 @@ std::vector<std::int32_t> lengths() {
 // The fills of every length one after another from `seed`, each followed
 // by one rand() call, by `path`, and whether every fill was the path's own.
 struct Draw {
-  Values values;
+  Elements drawn;
   bool own = true;
 };
 
@@ -51,10 +51,10 @@ Draw drawAll(fillPath path, unsigned seed) {
   std::srand(seed);
   Draw draw;
   for (const std::int32_t n : lengths()) {
-    const std::size_t at = draw.values.size();
-    draw.values.resize(at + static_cast<std::size_t>(n));
-    draw.own = fillOf(path)(draw.values.data() + at, n) && draw.own;
-    draw.values.push_back(std::rand());
+    const std::size_t at = draw.drawn.size();
+    draw.drawn.resize(at + static_cast<std::size_t>(n));
+    draw.own = fillOf(path)(draw.drawn.data() + at, n) && draw.own;
+    draw.drawn.push_back(std::rand());
   }
   return draw;
 }
@@ -77,13 +77,13 @@ TEST_P(StandIn, IsRefusedByEveryOtherModel) {
 }
 
 // By the path the fill's check chose: a model's own generator is filled by that
-// model, exact, and a near one by calls, never with other values.
+// model, exact, and a near one by calls, never with other temperatures.
 TEST_P(StandIn, FillsWhatRandWouldAndLeavesRandWhereItWould) {
   const fillPath path = recogniseFillPath();
   for (const unsigned seed : kSeeds) {
     const Draw got = drawAll(path, seed);
     EXPECT_TRUE(got.own) << "seed " << seed << ": a fill fell back to calls";
-    ASSERT_EQ(got.values, drawAll(fillPath::perCall, seed).values) << "seed " << seed;
+    ASSERT_EQ(got.drawn, drawAll(fillPath::perCall, seed).drawn) << "seed " << seed;
   }
 }
 

@@ -17,7 +17,7 @@
 // rand() call, which must continue the sequence; all against calls after
 // srand of the same seed. Then the path the fill chose for the process,
 // and fills after each seed where generators part, where a generator put
-// on a path not its own shows in the values. Under a user-mode emulator
+// on a path not its own shows in the temperatures. Under a user-mode emulator
 // (qemu) a test cannot start its own binary again, so there the process
 // is forked: from a parent that has made no fill and chosen no path, which
 // is the same.

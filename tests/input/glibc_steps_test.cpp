@@ -16,12 +16,12 @@ namespace {
 
 using namespace spans;
 
-using Values = stepValues;
+using Elements = stepTemperatures;
 
-// The values n steps of the plain recurrence give from `start`, reduced as
-// rand() % 120 + 1 would, and the 31 raw values after them.
+// The temperatures n calls of the plain recurrence give from `start`,
+// reduced as rand() % 120 + 1 would, and the 31 words after them.
 struct Continuation {
-  Values values;
+  Elements temperatures;
   std::vector<std::uint32_t> last;
 };
 
@@ -30,18 +30,18 @@ Continuation byRecurrence(const generatorState& start, std::int64_t n) {
   Continuation c;
   for (std::int64_t k = 0; k < n; ++k) {
     r.push_back(r[r.size() - kGlibcLag] + r[r.size() - kGlibcShortLag]);
-    c.values.push_back(static_cast<std::int32_t>((r.back() >> 1) % kTemperatureValues) +
-                       kLowestTemperature);
+    c.temperatures.push_back(static_cast<std::int32_t>((r.back() >> 1) % kTemperatureValues) +
+                             kLowestTemperature);
   }
   c.last.assign(r.end() - kGlibcLag, r.end());
   return c;
 }
 
-// Each step's boundaries: the end of its warm-up and of its first vector
-// step, each one short, exact and one over; the 31 values of the history;
-// every length up to 256, past two rounds of the widest step's registers
-// with every number of steps and lanes left over; and long lengths ending
-// at every lane of a step.
+// Each step's boundaries: the end of its warm-up and of its first vector,
+// each one short, exact and one over; the 31 words of the state; every
+// length up to 256, past two rounds of the widest step's registers with
+// every number of vectors and lanes left over; and long lengths ending at
+// every lane of a vector.
 std::vector<std::int64_t> lengthsFor(const step& s) {
   std::vector<std::int64_t> out = lengthsUpTo(256, {});
   for (const std::int64_t edge :
@@ -71,47 +71,48 @@ TEST_P(GlibcStep, FollowsTheRecurrenceFromAnyState) {
     for (const std::int64_t n : lengthsFor(GetParam())) {
       const Continuation expected = byRecurrence(start, n);
       const stepRun got = runStep(GetParam(), start, n);
-      ASSERT_EQ(got.values, expected.values) << "n " << n;
+      ASSERT_EQ(got.temperatures, expected.temperatures) << "n " << n;
       ASSERT_TRUE(std::equal(got.state.words, got.state.words + kGlibcLag, expected.last.begin()))
           << "n " << n;
     }
   }
 }
 
-// Against rand() itself: the generator's state borrowed as the fill borrows
-// it, continued by the step in fills of every boundary length one after
-// another, with a rand() call between them, after srand with seeds at the
-// edges of its argument.
+// Against rand() itself: the generator's buffer borrowed as the fill
+// borrows it, the state read from it continued by the step in fills of
+// every boundary length one after another, with a rand() call between
+// them, after srand with seeds at the edges of its argument.
 TEST_P(GlibcStep, WritesWhatRandWouldAndLeavesRandWhereItWould) {
 #if !defined(__GLIBC__)
-  GTEST_SKIP() << "the generator's state is only read on glibc";
+  GTEST_SKIP() << "the generator's buffer is only reached on glibc";
 #endif
   for (const unsigned seed : {1u, 2147483648u, 4294967295u, 20261221u}) {
     std::srand(seed);
-    Values expected;
+    Elements expected;
     for (const std::int64_t n : lengthsFor(GetParam())) {
       for (std::int64_t i = 0; i < n; ++i) expected.push_back(temperatureOf(std::rand()));
       expected.push_back(std::rand());
     }
     std::srand(seed);
-    Values got;
+    Elements got;
     for (const std::int64_t n : lengthsFor(GetParam())) {
       glibcLoan loan{};
       generatorState history{};
-      ASSERT_TRUE(borrowGlibcState(loan, history));
+      ASSERT_TRUE(borrowGlibcBuffer(loan, history));
       const std::size_t at = got.size();
       got.resize(at + static_cast<std::size_t>(n));
       GetParam().advance(history, got.data() + at, n);
-      returnGlibcState(loan, history, n);
+      returnGlibcBuffer(loan, history, n);
       got.push_back(std::rand());
     }
     ASSERT_EQ(got, expected) << "seed " << seed;
   }
 }
 
-// Fills whose first and last values lie off a 64-byte line's start, short
-// of, at and past the length from which the step streams: the values, the
-// state after them, and nothing written before out or past its n values.
+// Fills whose first and last temperatures lie off a 64-byte line's start,
+// short of, at and past the length from which the step streams: the
+// temperatures, the state after them, and nothing written before out or
+// past its n elements.
 TEST_P(GlibcStep, FillsOffALinesAlignmentAndAcrossTheStreamingLength) {
   const step& s = GetParam();
   std::vector<std::int64_t> lengths = {s.warmUp + 1000 * s.lanes + 1,
@@ -123,17 +124,17 @@ TEST_P(GlibcStep, FillsOffALinesAlignmentAndAcrossTheStreamingLength) {
   generatorState start{};
   for (std::uint32_t& r : start.words) r = static_cast<std::uint32_t>(generator());
   constexpr std::int32_t kUntouched = -7;
-  constexpr std::size_t kLine = 16;  // values in a 64-byte line
+  constexpr std::size_t kLine = 16;  // elements in a 64-byte line
   for (const std::int64_t n : lengths) {
     const Continuation expected = byRecurrence(start, n);
     for (const std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{5}, kLine - 1}) {
-      Values buffer(static_cast<std::size_t>(n) + 3 * kLine, kUntouched);
+      Elements buffer(static_cast<std::size_t>(n) + 3 * kLine, kUntouched);
       const auto address = reinterpret_cast<std::uintptr_t>(buffer.data());
       const std::size_t lineStart = (kLine - address / sizeof(std::int32_t) % kLine) % kLine;
       std::int32_t* const out = buffer.data() + lineStart + kLine + offset;
       generatorState history = start;
       s.advance(history, out, n);
-      ASSERT_TRUE(std::equal(out, out + n, expected.values.begin()))
+      ASSERT_TRUE(std::equal(out, out + n, expected.temperatures.begin()))
           << "n " << n << ", offset " << offset;
       ASSERT_TRUE(std::all_of(buffer.data(), out, [](std::int32_t v) { return v == kUntouched; }))
           << "n " << n << ", offset " << offset;
@@ -166,7 +167,7 @@ TEST(GlibcSteps, TheFillsStepFollowsTheRecurrence) {
   const std::int64_t n = 12345;
   const Continuation expected = byRecurrence(start, n);
   const stepRun got = runStep(glibcSteps().steps[0], start, n);
-  EXPECT_EQ(got.values, expected.values);
+  EXPECT_EQ(got.temperatures, expected.temperatures);
   EXPECT_TRUE(std::equal(got.state.words, got.state.words + kGlibcLag, expected.last.begin()));
 }
 

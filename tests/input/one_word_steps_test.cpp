@@ -19,7 +19,7 @@ namespace {
 
 using namespace spans;
 
-using Values = stepValues;
+using Elements = stepTemperatures;
 
 // Each generator written out once more, independently of the models: the
 // state after one call, and the value that call returns.
@@ -78,22 +78,23 @@ TEST_P(OneWordStep, FollowsTheGeneratorAndLeavesTheStateAfterTheLastCall) {
   const Reference& reference = GetParam().reference;
   for (const std::uint32_t start : GetParam().starts) {
     for (const std::int64_t n : lengths()) {
-      Values expected;
+      Elements expected;
       std::uint32_t s = start;
       for (std::int64_t i = 0; i < n; ++i) {
         s = reference.next(s);
         expected.push_back(temperatureOf(reference.value(s)));
       }
       const stepRun got = runStep(GetParam().oneStep, generatorState{{start}}, n);
-      ASSERT_EQ(got.values, expected) << "start " << start << ", n " << n;
+      ASSERT_EQ(got.temperatures, expected) << "start " << start << ", n " << n;
       ASSERT_EQ(got.state.words[0], s) << "start " << start << ", n " << n;
     }
   }
 }
 
-// Fills whose first and last values lie off a 64-byte line's start, short
-// of, at and past the length from which the step streams: the values, the
-// state after them, and nothing written before out or past its n values.
+// Fills whose first and last temperatures lie off a 64-byte line's start,
+// short of, at and past the length from which the step streams: the
+// temperatures, the state after them, and nothing written before out or
+// past its n elements.
 TEST_P(OneWordStep, FillsOffALinesAlignmentAndAcrossTheStreamingLength) {
   const step& s = GetParam().oneStep;
   const Reference& reference = GetParam().reference;
@@ -102,17 +103,17 @@ TEST_P(OneWordStep, FillsOffALinesAlignmentAndAcrossTheStreamingLength) {
     for (const std::int64_t d : {-1, 0, 1, 4 * s.lanes + 3}) lengths.push_back(s.streamFrom + d);
   }
   constexpr std::int32_t kUntouched = -7;
-  constexpr std::size_t kLine = 16;  // values in a 64-byte line
+  constexpr std::size_t kLine = 16;  // elements in a 64-byte line
   const std::uint32_t start = GetParam().starts.back();
   for (const std::int64_t n : lengths) {
-    Values expected;
+    Elements expected;
     std::uint32_t after = start;
     for (std::int64_t i = 0; i < n; ++i) {
       after = reference.next(after);
       expected.push_back(temperatureOf(reference.value(after)));
     }
     for (const std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{5}, kLine - 1}) {
-      Values buffer(static_cast<std::size_t>(n) + 3 * kLine, kUntouched);
+      Elements buffer(static_cast<std::size_t>(n) + 3 * kLine, kUntouched);
       const auto address = reinterpret_cast<std::uintptr_t>(buffer.data());
       const std::size_t lineStart = (kLine - address / sizeof(std::int32_t) % kLine) % kLine;
       std::int32_t* const out = buffer.data() + lineStart + kLine + offset;

@@ -11,9 +11,9 @@
 
 namespace {
 
-using Values = std::vector<std::int32_t>;
+using Elements = std::vector<std::int32_t>;
 
-std::string printed(const Values& arr, std::int32_t n) {
+std::string printed(const Elements& arr, std::int32_t n) {
   std::FILE* out = scratchStream();
   EXPECT_NE(out, nullptr);
   printArray(arr.data(), n, out);
@@ -26,7 +26,7 @@ std::string printed(const Values& arr, std::int32_t n) {
 
 struct PrintCase {
   const char* name;
-  Values arr;
+  Elements arr;
   std::int32_t n;
   const char* text;
 };
@@ -39,7 +39,7 @@ TEST_P(PrintArray, WritesTwoWideFieldsEachFollowedByABlankThenANewline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintArray,
-    testing::Values(PrintCase{"WiderValuesPrintWhole", {5, 42, 120}, 3, " 5 42 120 \n"},
+    testing::Values(PrintCase{"WiderNumbersPrintWhole", {5, 42, 120}, 3, " 5 42 120 \n"},
                     PrintCase{"NegativeAndSingleDigit", {-3, 7}, 2, "-3  7 \n"},
                     PrintCase{"OnlyTheFirstN", {1, 2, 3}, 2, " 1  2 \n"},
                     PrintCase{"EmptyPrintsTheNewlineAlone", {}, 0, "\n"},

@@ -16,27 +16,27 @@ int microsoftLike(std::uint64_t& s) {
   return static_cast<int>((next >> shift) & 0x7FFFu);
 }
 
-void setState(std::uint64_t& s, unsigned seed) { s = seed; }
+void storeSeed(std::uint64_t& s, unsigned seed) { s = seed; }
 
 // Darwin's do_rand: Schrage's method for 16807 x mod (2^31 - 1), with a
-// state of 0 first taken as 123459876.
-template <std::int64_t multiplier, std::uint32_t zeroState>
+// stored 0 first taken as 123459876.
+template <std::int64_t multiplier, std::uint32_t zeroStandIn>
 int darwinLike(std::uint64_t& s) {
   constexpr std::int64_t m = 2147483647;
   constexpr std::int64_t q = m / multiplier;
   constexpr std::int64_t r = m % multiplier;
-  if (s == 0) s = zeroState;
-  const std::int64_t state = static_cast<std::int64_t>(s);
-  const std::int64_t hi = state / q;
-  const std::int64_t lo = state % q;
+  if (s == 0) s = zeroStandIn;
+  const std::int64_t word = static_cast<std::int64_t>(s);
+  const std::int64_t hi = word / q;
+  const std::int64_t lo = word % q;
   std::int64_t x = multiplier * lo - r * hi;
   if (x < 0) x += m;
   s = static_cast<std::uint64_t>(x);
   return static_cast<int>(x % (std::int64_t{2147483647} + 1));
 }
 
-// FreeBSD 12's do_rand: x = state mod (2^31 - 2) + 1, the same step, and
-// x - 1 stored and returned.
+// FreeBSD 12's do_rand: x = stored word mod (2^31 - 2) + 1, the same
+// multiplication, and x - 1 stored and returned.
 template <std::int64_t multiplier>
 int freeBsdLike(std::uint64_t& s) {
   constexpr std::int64_t m = 2147483647;
@@ -52,8 +52,8 @@ int freeBsdLike(std::uint64_t& s) {
   return static_cast<int>(x);
 }
 
-// musl's: srand(seed) sets the 64-bit state to seed - 1 in 32-bit unsigned
-// arithmetic, widened; each call multiplies by 6364136223846793005, adds
+// musl's: srand(seed) stores seed - 1 in 32-bit unsigned arithmetic,
+// widened to its 64-bit word; each call multiplies by 6364136223846793005, adds
 // 1, and returns the top 31 bits. The fill has no model of it, so it and
 // its neighbours are unknown generators to the fill, filled by calls.
 template <std::uint64_t multiplier, int shift>
@@ -79,10 +79,10 @@ void xorshiftSeed(std::uint64_t& s, unsigned seed) { s = seed == 0 ? 1u : seed; 
 
 #if defined(__GLIBC__)
 // glibc's rand() is random(), and srand() srandom(): the same generator on
-// the same state, which setstate reaches.
+// the same buffer, which setstate reaches.
 int glibcOwn(std::uint64_t&) { return static_cast<int>(random()); }
 void glibcSeed(std::uint64_t&, unsigned seed) { srandom(seed); }
-// The same state, the sum shifted one bit further.
+// The same buffer, the sum shifted one bit further.
 int glibcOtherShift(std::uint64_t&) { return static_cast<int>(random() >> 1); }
 #endif
 
@@ -91,15 +91,15 @@ const standInCase kCases[] = {
     {"Glibc", {"Glibc", glibcSeed, glibcOwn}, fillPath::glibc, true},
 #endif
     {"Microsoft",
-     {"Microsoft", setState, microsoftLike<214013u, 2531011u, 16>},
+     {"Microsoft", storeSeed, microsoftLike<214013u, 2531011u, 16>},
      fillPath::microsoft,
      true},
     {"ParkMillerDarwin",
-     {"ParkMillerDarwin", setState, darwinLike<16807, 123459876u>},
+     {"ParkMillerDarwin", storeSeed, darwinLike<16807, 123459876u>},
      fillPath::parkMillerDarwin,
      true},
     {"ParkMillerFreeBsd",
-     {"ParkMillerFreeBsd", setState, freeBsdLike<16807>},
+     {"ParkMillerFreeBsd", storeSeed, freeBsdLike<16807>},
      fillPath::parkMillerFreeBsd,
      true},
     {"Musl", {"Musl", muslSeed<1u>, muslLike<6364136223846793005u, 33>}, fillPath::perCall, true},
@@ -108,32 +108,32 @@ const standInCase kCases[] = {
 #endif
     // Borland's multiplier, and the Microsoft increment one off.
     {"MicrosoftOtherMultiplier",
-     {"MicrosoftOtherMultiplier", setState, microsoftLike<22695477u, 2531011u, 16>},
+     {"MicrosoftOtherMultiplier", storeSeed, microsoftLike<22695477u, 2531011u, 16>},
      fillPath::perCall,
      false},
     {"MicrosoftOtherIncrement",
-     {"MicrosoftOtherIncrement", setState, microsoftLike<214013u, 2531013u, 16>},
+     {"MicrosoftOtherIncrement", storeSeed, microsoftLike<214013u, 2531013u, 16>},
      fillPath::perCall,
      false},
     {"MicrosoftOtherShift",
-     {"MicrosoftOtherShift", setState, microsoftLike<214013u, 2531011u, 15>},
+     {"MicrosoftOtherShift", storeSeed, microsoftLike<214013u, 2531011u, 15>},
      fillPath::perCall,
      false},
     // The minimal standard's later multiplier, 48271.
     {"ParkMillerDarwinOtherMultiplier",
-     {"ParkMillerDarwinOtherMultiplier", setState, darwinLike<48271, 123459876u>},
+     {"ParkMillerDarwinOtherMultiplier", storeSeed, darwinLike<48271, 123459876u>},
      fillPath::perCall,
      false},
     {"ParkMillerDarwinOtherZeroRule",
-     {"ParkMillerDarwinOtherZeroRule", setState, darwinLike<16807, 1u>},
+     {"ParkMillerDarwinOtherZeroRule", storeSeed, darwinLike<16807, 1u>},
      fillPath::perCall,
      false},
     {"ParkMillerFreeBsdOtherMultiplier",
-     {"ParkMillerFreeBsdOtherMultiplier", setState, freeBsdLike<48271>},
+     {"ParkMillerFreeBsdOtherMultiplier", storeSeed, freeBsdLike<48271>},
      fillPath::perCall,
      false},
-    // srand's state not one less, a neighbour of the multiplier, and one bit
-    // less of the state.
+    // srand's stored word not one less, a neighbour of the multiplier, and
+    // one bit less of the word.
     {"MuslOtherSeed",
      {"MuslOtherSeed", muslSeed<0u>, muslLike<6364136223846793005u, 33>},
      fillPath::perCall,

@@ -6,18 +6,18 @@
 namespace {
 
 const standIn* current = nullptr;
-std::uint64_t currentState = 1;
+std::uint64_t stored = 1;
 
 }  // namespace
 
 void useStandIn(const standIn& generator) {
   current = &generator;
-  generator.seed(currentState, 1u);
+  generator.seed(stored, 1u);
 }
 
 // Before a test picks a generator, rand() gives 0 and srand() does nothing.
-extern "C" int rand(void) { return current != nullptr ? current->next(currentState) : 0; }
+extern "C" int rand(void) { return current != nullptr ? current->next(stored) : 0; }
 
 extern "C" void srand(unsigned seed) {
-  if (current != nullptr) current->seed(currentState, seed);
+  if (current != nullptr) current->seed(stored, seed);
 }

@@ -10,10 +10,10 @@
 
 struct standIn {
   const char* name;
-  void (*seed)(std::uint64_t& state, unsigned seed);  // what srand(seed) does
-  int (*next)(std::uint64_t& state);                  // what rand() does
+  void (*seed)(std::uint64_t& stored, unsigned seed);  // what srand(seed) does
+  int (*next)(std::uint64_t& stored);                  // what rand() does
 };
 
-// rand() and srand() run `generator` from now on, from its state after
-// srand(1). Precondition: generator outlives its use.
+// rand() and srand() run `generator` from now on, from its stored word as
+// srand(1) sets it. Precondition: generator outlives its use.
 void useStandIn(const standIn& generator);

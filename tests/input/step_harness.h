@@ -20,17 +20,17 @@ namespace spans {
 inline void PrintTo(const step& s, std::ostream* out) { *out << s.name; }
 }  // namespace spans
 
-using stepValues = std::vector<std::int32_t>;
+using stepTemperatures = std::vector<std::int32_t>;
 
-// What n values of `s` from `start` write, and the state they leave.
+// What n calls of `s` from `start` write, and the state they leave.
 struct stepRun {
-  stepValues values;
+  stepTemperatures temperatures;
   spans::generatorState state;
 };
 
 inline stepRun runStep(const spans::step& s, const spans::generatorState& start, std::int64_t n) {
-  stepRun run{stepValues(static_cast<std::size_t>(n)), start};
-  s.advance(run.state, run.values.data(), n);
+  stepRun run{stepTemperatures(static_cast<std::size_t>(n)), start};
+  s.advance(run.state, run.temperatures.data(), n);
   return run;
 }
 
@@ -49,9 +49,9 @@ inline void expectNothingForNonPositiveCounts(const spans::step& s,
                                               const spans::generatorState& start) {
   for (const std::int64_t n : {std::int64_t{0}, std::int64_t{-1}, INT64_MIN}) {
     spans::generatorState state = start;
-    stepValues out(4, -9);
+    stepTemperatures out(4, -9);
     s.advance(state, out.data(), n);
-    EXPECT_EQ(out, stepValues(4, -9)) << "n " << n;
+    EXPECT_EQ(out, stepTemperatures(4, -9)) << "n " << n;
     EXPECT_TRUE(std::equal(state.words, state.words + spans::kStateWords, start.words))
         << "n " << n;
   }

@@ -18,7 +18,7 @@ using namespace spans;
 
 // Every model's list: a step of each width the CPU runs, from the widest,
 // and the plain one last; the widest the CPU has (x86-64 builds have the
-// 8- and 16-lane units whatever their flags, and the CPU decides).
+// 8- and 16-lane files whatever their flags, and the CPU decides).
 TEST(Steps, EveryModelHasEachWidthTheCpuRunsWidestFirstAndThePlainStepLast) {
 #if defined(SPANS_LANES16) && defined(SPANS_LANES8)
   const int widest = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") ? 16

@@ -22,7 +22,7 @@ TEST_F(MemoryCgroupViews, FollowsV2FromTheProcessUpToTheMount) {
             "22 1 0:21 / /proc rw,nosuid - proc proc rw\n"
             "23 1 0:22 / /sys rw,nosuid - sysfs sysfs rw\n"
             "30 23 0:26 / /sys/fs/cgroup rw,nosuid shared:9 - cgroup2 cgroup2 rw,nsdelegate\n");
-  EXPECT_EQ(walked(memoryCgroupViews(cgroup, mounts)),
+  EXPECT_EQ(descended(memoryCgroupViews(cgroup, mounts)),
             "v2 /sys/fs/cgroup/user.slice/session-3.scope\n"
             "v2 /sys/fs/cgroup/user.slice\n"
             "v2 /sys/fs/cgroup\n");
@@ -38,7 +38,7 @@ TEST_F(MemoryCgroupViews, FindsV1MemoryControllerAmongOthers) {
             "33 32 0:30 / /sys/fs/cgroup/cpu rw,relatime - cgroup cgroup rw,cpu\n"
             "36 32 0:33 / /sys/fs/cgroup/memory rw,relatime - cgroup cgroup rw,cpu,memory\n"
             "37 32 0:34 / /sys/fs/cgroup/devices rw,relatime - cgroup cgroup rw,devices\n");
-  EXPECT_EQ(walked(memoryCgroupViews(cgroup, mounts)),
+  EXPECT_EQ(descended(memoryCgroupViews(cgroup, mounts)),
             "v1 /sys/fs/cgroup/memory/jobs/42\n"
             "v1 /sys/fs/cgroup/memory/jobs\n"
             "v1 /sys/fs/cgroup/memory\n");
@@ -49,7 +49,7 @@ TEST_F(MemoryCgroupViews, AMountRootedInsideTheHierarchyIsCutOff) {
   const std::string cgroup = write("cgroup", "0::/pods/p1/c7\n");
   const std::string mounts =
       write("mountinfo", "40 30 0:26 /pods/p1 /sys/fs/cgroup ro - cgroup2 cgroup2 rw\n");
-  EXPECT_EQ(walked(memoryCgroupViews(cgroup, mounts)),
+  EXPECT_EQ(descended(memoryCgroupViews(cgroup, mounts)),
             "v2 /sys/fs/cgroup/c7\n"
             "v2 /sys/fs/cgroup\n");
 }
@@ -64,10 +64,11 @@ TEST_F(MemoryCgroupViews, NothingWithoutFilesOrMemoryController) {
 
 // Which mount each version is read through, as the kernel's walk finds
 // what a path shows: mounts hang from their parents by id, whatever the
-// lines' order; of those the walk reaches with nothing stacked on them,
-// the shortest root, the last listed among equals; the walk below goes on
-// into a mount of the version rooted at the cgroup path so far and stops
-// above a level any other hangs on. Each case a cgroup file, mount lines
+// lines' order; of those the walk ends in (the top of a stack, or the
+// base mount), the shortest root, the last listed among equals; the walk
+// down the cgroup path goes on into a mount of the version rooted at the
+// cgroup path so far and stops above a level where any other hangs from
+// the mount it is in. Each case a cgroup file, mount lines
 // and the views, "v<version> <mount point> <path below the mount's root>"
 // each, and "hidden below <level>" where the walk stops short.
 struct ViewCase {
@@ -87,8 +88,8 @@ std::string viewsText(const std::vector<cgroupView>& views) {
   for (const cgroupView& v : views) {
     text += "v" + std::to_string(v.version) + " " + joined(v.mountPoint, v.mountPoint.size()) +
             " " + joined(v.pathBelowRoot, v.pathBelowRoot.size());
-    if (v.walkDepth != v.pathBelowRoot.size())
-      text += " hidden below " + joined(v.pathBelowRoot, v.walkDepth);
+    if (v.levelsShown != v.pathBelowRoot.size())
+      text += " hidden below " + joined(v.pathBelowRoot, v.levelsShown);
     text += "\n";
   }
   return text;
@@ -99,6 +100,11 @@ std::string mountLine(int id, int parent, const std::string& root, const std::st
   return std::to_string(id) + " " + std::to_string(parent) + " 0:26 " + root + " " + point +
          " rw - " + type + " " + type + " " + options + "\n";
 }
+
+// A base mount with sysfs on it and the cgroup2 hierarchy on that.
+const std::string kSystemMounts = mountLine(21, 1, "/", "/", "ext4") +
+                                  mountLine(22, 21, "/", "/sys", "sysfs") +
+                                  mountLine(30, 22, "/", "/sys/fs/cgroup");
 
 const ViewCase kViewCases[] = {
     {"StackedMountsShowTheLastOne", "0::" + kDeep + "\n", v2MountLines(300, "/", "/sys/fs/cgroup"),
@@ -153,12 +159,65 @@ const ViewCase kViewCases[] = {
      "73 72 0:42 / / rw - cgroup2 none rw\n"
      "74 73 0:45 / / rw - tmpfs S rw\n",
      "v2 / /s\n"},
-    // A consistent read names one parent outside the list; every unlisted
-    // id is taken as that one mount.
-    {"EveryUnlistedParentIsTheOneMountOutside", "0::/s\n",
+    // A listing read while mounts change can hold a stray line, whose
+    // parent went meanwhile: beside a base mount at "/" of an unlisted
+    // parent, a line of another unlisted parent is reached nowhere, nor is
+    // what hangs from it, and it hides nothing, wherever it is listed.
+    {"AStrayLineAwayFromTheBaseHidesNothing", "0::/s\n",
+     kSystemMounts + mountLine(95, 7, "/", "/mnt/x", "tmpfs"), "v2 /sys/fs/cgroup /s\n"},
+    {"AStrayLineListedFirstHidesNothing", "0::/s\n",
+     mountLine(95, 7, "/", "/mnt/x", "tmpfs") + kSystemMounts, "v2 /sys/fs/cgroup /s\n"},
+    {"AStrayLineOnTheCgroupMountPointHidesNothing", "0::/s\n",
+     kSystemMounts + mountLine(95, 7, "/", "/sys/fs/cgroup", "tmpfs"), "v2 /sys/fs/cgroup /s\n"},
+    {"AStrayLineAtTheBaseHidesNothing", "0::/s\n",
+     kSystemMounts + mountLine(95, 7, "/", "/", "tmpfs"), "v2 /sys/fs/cgroup /s\n"},
+    {"WhatHangsFromAStrayLineIsReachedNowhere", "0::/s\n",
+     kSystemMounts + mountLine(95, 7, "/", "/mnt/x", "tmpfs") + mountLine(96, 95, "/", "/mnt/x/c"),
+     "v2 /sys/fs/cgroup /s\n"},
+    {"AStrayLineBesideAMountThatIsItsOwnParentHidesNothing", "0::/s\n",
+     mountLine(1, 1, "/", "/", "rootfs") + mountLine(30, 1, "/", "/sys/fs/cgroup") +
+         mountLine(95, 7, "/", "/mnt/x", "tmpfs"),
+     "v2 /sys/fs/cgroup /s\n"},
+    // Of two mounts at "/" of unlisted parents, the first listed is the
+    // base mount, as the kernel lists the base before what is mounted on it.
+    {"OfTwoMountsAtTheBaseOfUnlistedParentsTheFirstListedIsTheBase", "0::/s\n",
+     kSystemMounts + mountLine(95, 7, "/", "/", "tmpfs") + mountLine(96, 95, "/", "/c"),
+     "v2 /sys/fs/cgroup /s\n"},
+    {"OfTwoMountsAtTheBaseOfUnlistedParentsTheOtherListedFirstIsTheBase", "0::/s\n",
+     mountLine(95, 7, "/", "/", "tmpfs") + mountLine(96, 95, "/", "/c") + kSystemMounts,
+     "v2 /c /s\n"},
+    // Without a mount at "/" of an unlisted parent (a base in the mount
+    // outside), every unlisted id is taken as the mount outside: a stray
+    // line hides what is below its own point, and only that.
+    {"WithoutABaseMountEveryUnlistedParentIsTheMountOutside", "0::/s\n",
      mountLine(30, 71, "/", "/sys/fs/cgroup") + mountLine(40, 72, "/", "/sys", "sysfs"), ""},
+    {"WithoutABaseMountAStrayLineHidesOnlyBelowItsPoint", "0::/s\n",
+     mountLine(95, 7, "/", "/mnt/x", "tmpfs") + mountLine(74, 72, "/", "/sys/fs/cgroup"),
+     "v2 /sys/fs/cgroup /s\n"},
     {"OfTwoUnlistedParentsAtOnePointTheLastListedIsEntered", "0::/s\n",
      mountLine(30, 71, "/", "/c") + mountLine(31, 72, "/", "/c", "tmpfs"), ""},
+    // A line over kMaxKernelLineBytes is read by its head: a mount of no
+    // version that hides what it is mounted on, and is walked into.
+    {"ALineOverTheBoundBelowTheBaseCostsNoView", "0::/s\n",
+     kSystemMounts + overlongMountLine(40, 21, "/mnt/big") +
+         mountLine(41, 40, "/", "/mnt/big/x", "tmpfs"),
+     "v2 /sys/fs/cgroup /s\n"},
+    {"ALineOverTheBoundStackedOnTheBaseCostsNoView", "0::/s\n",
+     kSystemMounts + overlongMountLine(40, 21, "/") + mountLine(41, 40, "/", "/", "tmpfs"),
+     "v2 /sys/fs/cgroup /s\n"},
+    {"ALineOverTheBoundHidesWhatItIsStackedOn", "0::/s\n",
+     kSystemMounts + overlongMountLine(40, 30, "/sys/fs/cgroup"), ""},
+    {"AMountOnALineOverTheBoundIsReached", "0::/s\n",
+     kSystemMounts + overlongMountLine(40, 21, "/mnt/big") + mountLine(41, 40, "/", "/mnt/big/x"),
+     "v2 /mnt/big/x /s\n"},
+    // Its type and options are not read: a cgroup2 line over the bound is
+    // none the process's cgroup is read through.
+    {"ACgroupLineOverTheBoundIsNoView", "0::/s\n",
+     kSystemMounts + overlongMountLine(40, 21, "/mnt/c", "cgroup2"), "v2 /sys/fs/cgroup /s\n"},
+    {"ABaseMountsLineOverTheBoundIsTheBaseBesideAStrayLine", "0::/s\n",
+     overlongMountLine(21, 1, "/") + mountLine(22, 21, "/", "/sys", "sysfs") +
+         mountLine(30, 22, "/", "/sys/fs/cgroup") + mountLine(95, 7, "/", "/", "tmpfs"),
+     "v2 /sys/fs/cgroup /s\n"},
     {"ACycleOfParentsIsReachedNowhere", "0::/s\n",
      mountLine(20, 30, "/", "/", "ext4") + mountLine(30, 20, "/", "/sys/fs/cgroup"), ""},
     {"ItsOwnParentHangsFromOutside", "0::/s\n",

@@ -30,16 +30,20 @@ TEST_F(KernelFile, ReadsOnlyRegularFiles) {
   ASSERT_GE(writer, 0);
   ASSERT_EQ(::write(writer, "MemAvailable: 1 kB\n", 19), 19);
   EXPECT_EQ(readKernelFile(fifo), std::nullopt);
-  EXPECT_FALSE(readKernelLines(fifo, [](std::string_view) { ADD_FAILURE() << "a FIFO's line"; }));
+  EXPECT_FALSE(
+      readKernelLines(fifo, [](std::string_view, bool) { ADD_FAILURE() << "a FIFO's line"; }));
   close(writer);
   EXPECT_EQ(readKernelFile("/dev/null"), std::nullopt);
   EXPECT_EQ(readKernelFile(scratchPath), std::nullopt);
   EXPECT_EQ(readKernelFile(write("empty", "")), std::optional<std::string>(""));
 }
 
+// Each line given, a line cut short marked by a "|cut" after it.
 std::vector<std::string> linesOf(const std::string& path, bool* whole = nullptr) {
   std::vector<std::string> lines;
-  const bool read = readKernelLines(path, [&](std::string_view line) { lines.emplace_back(line); });
+  const bool read = readKernelLines(path, [&](std::string_view line, bool cut) {
+    lines.push_back(std::string(line) + (cut ? "|cut" : ""));
+  });
   if (whole != nullptr) *whole = read;
   return lines;
 }
@@ -62,17 +66,21 @@ TEST_F(KernelFile, GivesEveryLineOfAFileOfAnySize) {
   EXPECT_FALSE(whole);
 }
 
-// A line no kernel writes is skipped whole, however it is split into
-// reads; the lines around it are kept.
-TEST_F(KernelFile, SkipsALineOverTheBound) {
+// A line no kernel writes comes cut to the bound, however it is split
+// into reads, and marked cut; the rest of it is dropped, and the lines
+// around it are kept. A line of the bound's length comes whole.
+TEST_F(KernelFile, CutsALineOverTheBound) {
   using lines = std::vector<std::string>;
   const std::string longest(kMaxKernelLineBytes, 'l');
   const std::string over(kMaxKernelLineBytes + 1, 'o');
+  const std::string head = over.substr(0, kMaxKernelLineBytes);
   EXPECT_EQ(linesOf(write("a", "a\n" + over + "\nb\n" + longest + "\n" + over)),
-            (lines{"a", "b", longest}));
+            (lines{"a", head + "|cut", "b", longest, head + "|cut"}));
+  // Three times the bound: one line, not three.
+  EXPECT_EQ(linesOf(write("b", over + over + over + "\nc")), (lines{head + "|cut", "c"}));
 }
 
-// A walk down a tree stays in it: a symlink, "..", a "/" or a NUL in a
+// A descent down a tree stays in it: a symlink, "..", a "/" or a NUL in a
 // component goes nowhere, and nothing is read in a directory not entered.
 TEST_F(KernelFile, ADirectoryIsEnteredOnlyDownwards) {
   write("t/a/memory.max", "1\n");
@@ -83,22 +91,22 @@ TEST_F(KernelFile, ADirectoryIsEnteredOnlyDownwards) {
   a.enter("a");
   EXPECT_EQ(a.read("memory.max"), std::optional<std::string>("1\n"));
   EXPECT_EQ(a.read("linked"), std::nullopt);
-  for (const std::string& name :
+  for (const std::string& component :
        std::vector<std::string>{"link", "..", "a/..", "", std::string("a\0", 2), "absent"}) {
     kernelDirectory d(scratchPath + "/t");
     ASSERT_TRUE(d.open());
-    d.enter(name);
-    EXPECT_FALSE(d.open()) << name;
+    d.enter(component);
+    EXPECT_FALSE(d.open()) << component;
     d.enter("a");
-    EXPECT_EQ(d.read("memory.max"), std::nullopt) << name;
+    EXPECT_EQ(d.read("memory.max"), std::nullopt) << component;
   }
   // The system directory itself is the caller's, and may be a symlink.
   kernelDirectory linked(scratchPath + "/t/link");
   EXPECT_EQ(linked.read("memory.max"), std::optional<std::string>("2\n"));
 }
 
-// A NUL ends the name the system sees: the path would name another file.
-TEST_F(KernelFile, APathWithANulNamesNoFile) {
+// A NUL ends the path the system sees: it would open another file.
+TEST_F(KernelFile, APathWithANulOpensNoFile) {
   const std::string path = write("memory.max", "4096\n");
   EXPECT_EQ(readKernelFile(path), std::optional<std::string>("4096\n"));
   EXPECT_EQ(readKernelFile(path + std::string(1, '\0') + "/../elsewhere"), std::nullopt);

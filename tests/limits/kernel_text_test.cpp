@@ -112,7 +112,7 @@ const LineCase kMeminfoCases[] = {
     {"TooManyKibibytes", "MemAvailable: 18014398509481984 kB\n", std::nullopt},
     {"FirstLineMalformed", "MemAvailable: x kB\nMemAvailable: 5 kB\n", std::nullopt},
     {"LongerKey", "MemAvailableX: 9 kB\nMemAvailable: 5 kB\n", 5 * 1024},
-    // "\v" and "\r" are no blanks here: these lines name another key.
+    // "\v" and "\r" are no blanks here: these lines have another key.
     {"VerticalTabAfterTheKey", "MemAvailable:\v5 kB\nMemAvailable: 7 kB\n", 7 * 1024},
     {"CarriageReturnAfterTheKey", "MemAvailable:\r\nMemAvailable: 7 kB\n", 7 * 1024},
     {"VerticalTabBeforeTheNumber", "MemAvailable: \v5 kB\n", std::nullopt},

@@ -104,7 +104,7 @@ std::string distinctMountPoints(std::size_t count, const std::string& root = "/"
   return lines;
 }
 
-// The directories walked as walked() writes them, all of one version.
+// The directories as descended() writes them, all of one version.
 std::string asListed(int version, const std::vector<std::string>& directories) {
   std::string text;
   for (const std::string& d : directories) text += "v" + std::to_string(version) + " " + d + "\n";
@@ -119,7 +119,7 @@ std::string asListed(int version, const std::vector<std::string>& directories) {
 struct TreeCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;
-  std::string directories;  // walked(memoryCgroupViews), "v<version> <path>" per line
+  std::string directories;  // descended(memoryCgroupViews), "v<version> <path>" per line
   std::string limits;       // memoryLimitsNow, "<bytes> <name>" per line
 };
 
@@ -417,8 +417,6 @@ const TreeCase kTreeCases[] = {
      "v1 /c\n",
      kMemAvailable},
     // A v1 memory hierarchy mounted over a cgroup2 one: the v1 files are
-    // what the path shows, and the v2 listing there reads nothing.
-    // A v1 memory hierarchy mounted over a cgroup2 one: the v1 files are
     // what the path shows, and the cgroup2 mount under it is hidden.
     {"AV1MountOverAV2MountHidesIt",
      {kMeminfo,
@@ -466,6 +464,41 @@ const TreeCase kTreeCases[] = {
      "v2 /sys/fs/cgroup\n",
      "1048576 MemAvailable in {system}/proc/meminfo\n"
      "4096 the cgroup memory limit of {system}/sys/fs/cgroup\n"},
+    // An overlay of many long lower directories at /mnt/big, whose line is
+    // over kMaxKernelLineBytes, and a tmpfs on it: the cgroup2 hierarchy on
+    // the base mount's /sys is what /sys/fs/cgroup holds, and both limits
+    // on the way to the process's cgroup bind.
+    {"ALineOverTheBoundCostsNoLimit",
+     {kMeminfo,
+      {"system/proc/self/cgroup", "0::/a\n"},
+      {"system/proc/self/mountinfo",
+       "21 1 8:1 / / rw - ext4 /dev/vda rw\n"
+       "22 21 0:20 / /sys rw - sysfs sysfs rw\n"
+       "30 22 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n" +
+           overlongMountLine(40, 21, "/mnt/big") + "41 40 0:51 / /mnt/big/x rw - tmpfs tmpfs rw\n"},
+      {"system/sys/fs/cgroup/memory.max", "16384\n"},
+      {"system/sys/fs/cgroup/memory.current", "4096\n"},
+      {"system/sys/fs/cgroup/a/memory.max", "8192\n"},
+      {"system/sys/fs/cgroup/a/memory.current", "4096\n"}},
+     "v2 /sys/fs/cgroup/a\nv2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {system}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {system}/sys/fs/cgroup/a\n"
+     "12288 the cgroup memory limit of {system}/sys/fs/cgroup\n"},
+    // Read while mounts change, the listing holds a line whose parent went
+    // meanwhile: it costs the base mount's cgroup2 hierarchy nothing.
+    {"AStrayLineCostsNoLimit",
+     {kMeminfo,
+      {"system/proc/self/cgroup", "0::/a\n"},
+      {"system/proc/self/mountinfo",
+       "21 1 8:1 / / rw - ext4 /dev/vda rw\n"
+       "95 7 0:50 / /mnt/x rw - tmpfs tmpfs rw\n"
+       "22 21 0:20 / /sys rw - sysfs sysfs rw\n"
+       "30 22 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"},
+      {"system/sys/fs/cgroup/a/memory.max", "8192\n"},
+      {"system/sys/fs/cgroup/a/memory.current", "4096\n"}},
+     "v2 /sys/fs/cgroup/a\nv2 /sys/fs/cgroup\n",
+     "1048576 MemAvailable in {system}/proc/meminfo\n"
+     "4096 the cgroup memory limit of {system}/sys/fs/cgroup/a\n"},
     // cgroup v1 before 5.11 without systemd: /a has use_hierarchy 0, so
     // its limit does not charge /a/b, where the process is, and the kernel
     // says so in /a/b's hierarchical_memory_limit.
@@ -640,9 +673,9 @@ const TreeCase kTreeCases[] = {
       {"system/c/a/memory.usage_in_bytes", "0\n"}},
      "",
      kMemAvailable},
-    // A mount hiding a level of a v1 walk: the level above it is the
-    // innermost read, and its use_hierarchy 0 leaves it and all above out,
-    // as it charges nothing of the process below it.
+    // A mount hiding a level of a v1 cgroup path: the level above it is the
+    // innermost the descent reads, and its use_hierarchy 0 leaves it and all
+    // above out, as it charges nothing of the process below it.
     {"AWalkStoppedShortAppliesUseHierarchyV1",
      {kMeminfo,
       {"system/proc/self/cgroup", "4:memory:/a/b\n"},
@@ -675,8 +708,8 @@ class MalformedTree : public Fixtures, public testing::WithParamInterface<TreeCa
 TEST_P(MalformedTree, GivesOnlyWhatTheKernelWouldHaveMeant) {
   for (const auto& [path, text] : GetParam().files) write(path, text);
   const std::string systemDir = scratchPath + "/system";
-  EXPECT_EQ(walked(memoryCgroupViews(systemDir + "/proc/self/cgroup",
-                                     systemDir + "/proc/self/mountinfo")),
+  EXPECT_EQ(descended(memoryCgroupViews(systemDir + "/proc/self/cgroup",
+                                        systemDir + "/proc/self/mountinfo")),
             GetParam().directories);
   EXPECT_EQ(listed(memoryLimitsNow(systemDir)), withSystemDir(GetParam().limits, systemDir));
 }
@@ -726,10 +759,10 @@ TEST_F(UntrustedFiles, NeverFollowASymlinkOutOfTheSystemDirectory) {
 }
 
 // The kernel's deepest cgroup path, 2047 levels in 4 KiB, every level a
-// directory, under 300 stacked mounts: the walk reaches the innermost
+// directory, under 300 stacked mounts: the descent reaches the innermost
 // (whose path joined below the system directory is past PATH_MAX) at
 // once.
-TEST_F(UntrustedFiles, WalkA4KiBPathUnder300StackedMounts) {
+TEST_F(UntrustedFiles, DescendA4KiBPathUnder300StackedMounts) {
   write("system/proc/self/cgroup", "0::" + kDeep + "\n");
   write("system/proc/self/mountinfo", v2MountLines(300, "/", "/sys/fs/cgroup"));
   write("system/sys/fs/cgroup/.keep", "");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "case_name.h"
@@ -47,6 +48,8 @@ const MountInfoCase kMountInfoCases[] = {
     {"MountIdTooLarge", "18446744073709551616 1 0:26 / /x rw - cgroup2 none rw", nullptr},
 };
 
+void PrintTo(const MountInfoCase& c, std::ostream* os) { *os << c.name; }
+
 std::string fieldsOf(const std::optional<mountInfoLine>& m) {
   if (!m) return "none";
   return std::to_string(m->mountId) + "|" + std::to_string(m->parentId) + "|" +
@@ -63,5 +66,36 @@ TEST_P(MountInfo, SplitsOnSingleSpacesAsTheKernelWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MountInfo, testing::ValuesIn(kMountInfoCases), byCaseName());
+
+// The head of a line cut short, its fields as above (the last three never
+// read), or nullptr where the head is not what the kernel writes first.
+const MountInfoCase kMountInfoHeadCases[] = {
+    {"CutInTheSuperOptions", "40 21 0:50 / /mnt/big rw - overlay overlay rw,lowerdir=/l:/l",
+     "40|21|/|/mnt/big|||"},
+    {"CutAfterTheMountPoint", "40 21 0:50 /r /mnt/big ", "40|21|/r|/mnt/big|||"},
+    {"CutInTheMountPoint", "40 21 0:50 / /mnt/big", nullptr},
+    {"CutInTheRoot", "40 21 0:50 /r", nullptr},
+    {"EscapesKept", "40 21 0:50 / /a\\040b rw", "40|21|/|/a\\040b|||"},
+    {"IdsAsTheKernelWritesThem", "0 18446744073709551615 0:26 / /x rw",
+     "0|18446744073709551615|/|/x|||"},
+    {"EmptyMajorMinor", "40 21  / /x rw", nullptr},
+    {"EmptyMountPoint", "40 21 0:50 /  rw", nullptr},
+    {"LeadingSpace", " 40 21 0:50 / /x rw", nullptr},
+    {"TabForASpace", "40 21 0:50 /\t/x rw", nullptr},
+    {"MountIdNotADecimal", "4x 21 0:50 / /x rw", nullptr},
+    {"ParentIdWithALeadingZero", "40 021 0:50 / /x rw", nullptr},
+    {"MountIdTooLarge", "18446744073709551616 1 0:26 / /x rw", nullptr},
+    {"Empty", "", nullptr},
+};
+
+class MountInfoHead : public testing::TestWithParam<MountInfoCase> {};
+
+TEST_P(MountInfoHead, TakesTheFieldsBeforeTheOptions) {
+  const MountInfoCase& c = GetParam();
+  EXPECT_EQ(fieldsOf(parseMountInfoHead(c.line)), c.fields != nullptr ? c.fields : "none");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MountInfoHead, testing::ValuesIn(kMountInfoHeadCases),
+                         byCaseName());
 
 }  // namespace

@@ -38,6 +38,29 @@ TEST(MountWalk, OfAStackOnlyTheTopShowsButOnTheBase) {
   EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false, true}));
 }
 
+// Beside the base mount, at "/" of unlisted parent 1, a mount of another
+// unlisted parent is stray: neither it nor what hangs from it shows, and
+// no walk crosses into it.
+TEST(MountWalk, AStrayMountAndWhatHangsFromItShowNothingAndHideNothing) {
+  mountWalk walk;
+  walk.add(95, 7, {"sys"});         // 0, stray, listed first
+  walk.add(21, 1, {});              // 1, the base mount
+  walk.add(96, 95, {"sys", "fs"});  // 2, on the stray
+  walk.add(30, 21, {"sys"});        // 3, on the base mount
+  walk.add(97, 8, {});              // 4, stray at "/"
+  const std::vector<bool> shown{walk.showsItsFiles(0), walk.showsItsFiles(1), walk.showsItsFiles(2),
+                                walk.showsItsFiles(3), walk.showsItsFiles(4)};
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, false}));
+  std::vector<std::size_t> asked;
+  EXPECT_EQ(walk.levelsEntered(1, {"sys", "fs"},
+                               [&asked](std::size_t, std::size_t mount) {
+                                 asked.push_back(mount);
+                                 return true;
+                               }),
+            2u);
+  EXPECT_EQ(asked, std::vector<std::size_t>{3});
+}
+
 // Walking down from a mount: goesOn is asked at each level where a mount
 // hangs from the mount the walk is in, with the top of the stack there;
 // a mount of another parent on the path is not asked about.

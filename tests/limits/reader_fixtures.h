@@ -13,6 +13,7 @@
 
 #include "fixture_files.h"
 #include "limits/cgroupViews.h"
+#include "limits/kernelFile.h"
 #include "limits/memoryRoom.h"
 
 // A scratch directory of fixture files, removed afterwards.
@@ -32,16 +33,16 @@ class Fixtures : public testing::Test {
   std::string scratchPath;  // scratch's path
 };
 
-// The directories each view walks, innermost first, "v<version> <path>"
-// per line: the process's cgroup, or the deepest level no mount hides, up
-// to the mount point.
-inline std::string walked(const std::vector<spans::cgroupView>& views) {
+// The directories each view's descent reads, innermost first,
+// "v<version> <path>" per line: the process's cgroup, or the deepest level
+// no mount hides, up to the mount point.
+inline std::string descended(const std::vector<spans::cgroupView>& views) {
   std::string text;
   for (const spans::cgroupView& view : views) {
     std::string path;
     for (const std::string& c : view.mountPoint) path += "/" + c;
     std::vector<std::string> directories{path.empty() ? "/" : path};
-    for (std::size_t i = 0; i < view.walkDepth; ++i)
+    for (std::size_t i = 0; i < view.levelsShown; ++i)
       directories.push_back(path += "/" + view.pathBelowRoot[i]);
     for (auto d = directories.rbegin(); d != directories.rend(); ++d) {
       text += "v" + std::to_string(view.version) + " " + *d + "\n";
@@ -80,7 +81,7 @@ inline std::string v2MountLines(std::size_t count, const std::string& root,
 }
 
 // The deepest chain of one-letter directories a cgroup path the kernel
-// writes can name.
+// writes can hold.
 inline const std::string kDeep = repeated("/a", spans::kMaxCgroupPathBytes / 2);
 
 // Mounts of other file systems, at points beside the cgroup mounts: a
@@ -93,4 +94,13 @@ inline std::string otherMountLines(std::size_t count) {
              " rw,size=1638400k,nr_inodes=409600,mode=700,uid=1000,gid=1000\n";
   }
   return lines;
+}
+
+// A mount whose mountinfo line is over kMaxKernelLineBytes, as an overlay
+// of many long lower directories writes, at `point`; of another type, a
+// line no kernel writes.
+inline std::string overlongMountLine(int id, int parent, const std::string& point,
+                                     const std::string& type = "overlay") {
+  return std::to_string(id) + " " + std::to_string(parent) + " 0:50 / " + point + " rw - " + type +
+         " " + type + " rw,lowerdir=" + repeated("/l", spans::kMaxKernelLineBytes / 2) + "\n";
 }

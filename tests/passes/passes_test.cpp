@@ -72,6 +72,15 @@ const KnownCase kKnownCases[] = {
     {"LongFallThenRise", {9, 8, 7, 6, 5, 10}, {0, 0, 0, 0, 0, 5}},
     {"Extremes", {kMin, kMax, kMin, 0, kMax}, {0, 1, 0, 1, 2}},
     {"NegativeValues", {-5, -10, -3, -3, -1}, {0, 0, 2, 0, 4}},
+    // The stack pass discards its first entry apart from the rest: each
+    // depth of discards, ending on an empty stack, an equal entry or a
+    // warmer one, and the warmest value itself on the stack.
+    {"TwoDiscardsEmptyTheStack", {2, 1, 3}, {0, 0, 2}},
+    {"ThreeDiscardsEmptyTheStack", {3, 2, 1, 4}, {0, 0, 0, 3}},
+    {"TwoDiscardsStopAtAnEqual", {4, 3, 2, 4}, {0, 0, 0, 2}},
+    {"ThreeDiscardsStopAtAWarmer", {9, 4, 3, 2, 5}, {0, 0, 0, 0, 3}},
+    {"OneDiscardStopsAtTheWarmest", {kMax, kMax - 1, kMax}, {0, 0, 1}},
+    {"DiscardsBelowTheWarmest", {kMax, 5, 1, 2, 3, 9, kMax}, {0, 0, 0, 1, 2, 4, 5}},
 };
 
 class KnownAnswers : public testing::TestWithParam<std::tuple<NamedPass, KnownCase>> {};

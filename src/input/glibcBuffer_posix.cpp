@@ -8,20 +8,20 @@ namespace {
 
 constexpr int kTypes = 5;  // the position is kTypes * rear + type
 
-// Where rand() points while a fill works on the real state. Its ring
+// Where rand() points while a fill works on the real buffer. Its ring
 // never matters; its position is reset before each use, since setstate
 // writes the parked position there when switching back.
-glibcStateBuffer parking;
+glibcBuffer parking;
 
 // The slot holding r[k-31 + j], j = 0 .. 30, for a given rear.
 int slotOf(int rear, int j) { return 1 + (rear + kGlibcShortLag + j) % kGlibcLag; }
 
 }  // namespace
 
-char* swapGlibcState(char* buffer) { return setstate(buffer); }
+char* swapGlibcBuffer(char* buffer) { return setstate(buffer); }
 
-bool borrowGlibcState(glibcLoan& loan, generatorState& state) {
-  parking = glibcStateBuffer{};
+bool borrowGlibcBuffer(glibcLoan& loan, generatorState& state) {
+  parking = glibcBuffer{};
   char* const previous = setstate(parking.buffer());
   if (previous == nullptr) return false;
   loan.slots = reinterpret_cast<std::int32_t*>(previous);
@@ -37,7 +37,7 @@ bool borrowGlibcState(glibcLoan& loan, generatorState& state) {
   return true;
 }
 
-void returnGlibcState(const glibcLoan& loan, const generatorState& state, std::int64_t calls) {
+void returnGlibcBuffer(const glibcLoan& loan, const generatorState& state, std::int64_t calls) {
   const int rear = static_cast<int>((loan.rear + calls % kGlibcLag) % kGlibcLag);
   for (int j = 0; j < kGlibcLag; ++j) {
     loan.slots[slotOf(rear, j)] = static_cast<std::int32_t>(state.words[j]);

@@ -1,15 +1,15 @@
-# Fails when an object file of the vector steps' units defines a global
-# symbol other than its own table of steps: a function the linker may merge with
-# another unit's copy (an inline or template function), compiled for
-# another instruction set, would then run where the CPU lacks that set.
-# Run as cmake -DNM=<nm> -DOBJECTS=<a;b;...> -P lane_units_symbols.cmake.
+# Fails when the object file of a lane file defines a global symbol other
+# than its own table of steps: a function the linker may merge with another
+# lane file's copy (an inline or template function), compiled for another
+# instruction set, would then run where the CPU lacks that set.
+# Run as cmake -DNM=<nm> -DOBJECTS=<a;b;...> -P lane_files_symbols.cmake.
 set(allowed "^spans::kLanes(4|8|16)$")
 set(failures "")
-set(steps 0)
+set(tables 0)
 set(listed 0)
-list(LENGTH OBJECTS units)
-if(NOT units EQUAL 3)
-  message(FATAL_ERROR "expected the three units' objects, got: ${OBJECTS}")
+list(LENGTH OBJECTS files)
+if(NOT files EQUAL 3)
+  message(FATAL_ERROR "expected the three lane files' objects, got: ${OBJECTS}")
 endif()
 foreach(object IN LISTS OBJECTS)
   execute_process(COMMAND ${NM} -C --defined-only --extern-only ${object}
@@ -31,7 +31,7 @@ foreach(object IN LISTS OBJECTS)
         continue()
       endif()
       if(name MATCHES "${allowed}")
-        math(EXPR steps "${steps} + 1")
+        math(EXPR tables "${tables} + 1")
       else()
         list(APPEND failures "${object}: ${type} ${name}")
       endif()
@@ -44,11 +44,11 @@ if(failures)
 endif()
 if(listed EQUAL 0)
   # A build without vector steps (no SSE2 or NEON, as with -m32 by default)
-  # compiles the units empty: nothing there to run on the wrong CPU.
-  message(STATUS "no vector steps in this build: the units define nothing in: ${OBJECTS}")
+  # compiles the lane files empty: nothing there to run on the wrong CPU.
+  message(STATUS "no vector steps in this build: the lane files define nothing in: ${OBJECTS}")
   return()
 endif()
-if(steps EQUAL 0)
+if(tables EQUAL 0)
   message(FATAL_ERROR "no tables found in ${OBJECTS}: the listing is not what this script reads")
 endif()
-message(STATUS "${steps} tables and nothing else global in: ${OBJECTS}")
+message(STATUS "${tables} tables and nothing else global in: ${OBJECTS}")

@@ -1,0 +1,23 @@
+// Moves the code linked after this object SPANS_CODE_SHIFT bytes past a
+// 64-byte boundary: the plain copies next, then the program's libraries.
+// Each function still lands where its own alignment lets the linker put it,
+// as in any build of the program, so the shift shows whether the place the
+// linker picks changes a loop's speed.
+
+#ifndef SPANS_CODE_SHIFT
+#error "SPANS_CODE_SHIFT: the bytes to move the following code by"
+#endif
+
+#define SPANS_TEXT(x) #x
+#define SPANS_NUMBER(x) SPANS_TEXT(x)
+
+#if SPANS_CODE_SHIFT > 0
+asm(".pushsection .text\n"
+    ".balign 64\n"
+    ".skip " SPANS_NUMBER(SPANS_CODE_SHIFT) ", 0xcc\n"
+    ".popsection\n");
+#else
+asm(".pushsection .text\n"
+    ".balign 64\n"
+    ".popsection\n");
+#endif
