@@ -302,35 +302,40 @@ def fill_models(_suite, runs, _placement):
 
 # --- Where the code lands ------------------------------------------------
 
+PLACEMENT_BUILDS = [("program", "program"),
+                    ("unaligned", "program's passes without their alignment"),
+                    ("plain", "plain build's loops")]
+
+
 def placement(_suite, _runs, data):
+    """Per compiler, pass and build, the fastest and slowest code offset
+    and their ratio, and each build's slowest against the plain build's
+    fastest. Builds other than the program's and the plain build's are
+    shown where the data has them."""
     if data is None:
         return "Not measured yet on this tree."
     cells = {}
     for row in data["rows"]:
-        cells.setdefault((row["compiler"], row["pass"], row["build"]), []).append(row)
+        cells.setdefault((row["compiler"], row["pass"], row["build"]), []).append(row["ns_per_element"])
     rows = []
     for compiler in ("g++", "clang++"):
         for pass_key, pass_name in (("backward", "backward scan"), ("stack", "stack pass")):
-            program = cells.get((compiler, pass_key, "program"))
             plain = cells.get((compiler, pass_key, "plain"))
-            if not program or not plain:
+            if not plain or not cells.get((compiler, pass_key, "program")):
                 raise Refused(f"placement: no rows for {compiler} {pass_key}")
-
-            def spread(rs):
-                times = [r["ns_per_element"] for r in rs]
+            for build, label in PLACEMENT_BUILDS:
+                times = cells.get((compiler, pass_key, build))
+                if not times:
+                    continue
                 low, high = min(times), max(times)
-                return low, high, [f"{low:.2f}", f"{high:.2f}", fixed(high / low, 3)]
-
-            p_low, p_high, p_cells = spread(program)
-            q_low, _, q_cells = spread(plain)
-            rows.append([compiler, pass_name, str(len(program))] + p_cells + q_cells
-                        + [fixed(p_high / q_low, 3)])
+                rows.append([compiler, pass_name, label, str(len(times)), f"{low:.2f}", f"{high:.2f}",
+                             fixed(high / low, 3),
+                             "" if build == "plain" else fixed(high / min(plain), 3)])
     return (source(data) + f"; n = {data['elements']:,}, ns per element, medians of "
             f"{data['repetitions']} repetitions at each offset"
-            "\n\n" + table(["Compiler", "pass", "offsets", "program, fastest", "program, slowest",
-                            "slowest ÷ fastest", "plain, fastest", "plain, slowest",
-                            "slowest ÷ fastest", "program's slowest ÷ plain's fastest"],
-                           rows, "llrrrrrrrr"))
+            "\n\n" + table(["Compiler", "pass", "build", "offsets", "fastest", "slowest",
+                              "slowest ÷ fastest", "slowest ÷ plain build's fastest"],
+                             rows, "lllrrrrr"))
 
 
 TABLES = {
