@@ -9,7 +9,7 @@ namespace spans {
 // Before a load may run ahead of older stores, the CPU compares part of
 // their addresses first (on x86 the low 12 bits at least), and a match costs
 // the load its head start even where the full addresses differ (4 KiB
-// aliasing; docs/performance.md measures it on both passes). Two large
+// aliasing). Two large
 // blocks from allocateBlock start at the same offset into a page (a huge
 // page's start, Windows's 64 KiB granularity, a mapping's first page plus
 // malloc's header), so element j of one and element j of the other always
