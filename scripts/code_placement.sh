@@ -9,8 +9,9 @@
 # run every shift of both compilers in turn, so that a busy spell on the
 # machine falls on all of them alike, and each figure is the median over
 # the rounds. Writes the figures to docs/placement.json (which the
-# performance tables read) and prints, per compiler and pass, the fastest
-# and slowest shift of each build.
+# performance tables read), with the record scripts/run_record.py makes of
+# the tree as the script found it, and prints, per compiler and pass, each
+# build's fastest and slowest figure across the shifts.
 #   scripts/code_placement.sh [rounds] [output]   (default 3, docs/placement.json)
 # Environment: SPANS_PLACEMENT_CORE, the core to pin to (default the last).
 # Needs about 2.5 GB of memory; takes about 3 minutes a round here.
@@ -23,6 +24,7 @@ elements=134217728
 shifts=$(seq 0 4 60)
 compilers=(g++ clang++)
 
+record=$(python3 scripts/run_record.py "scripts/code_placement.sh $rounds")
 targets=()
 for shift in $shifts; do targets+=("code-placement-$shift"); done
 for compiler in "${compilers[@]}"; do
@@ -45,28 +47,21 @@ for ((round = 1; round <= rounds; round++)); do
   echo "round $round of $rounds done" >&2
 done
 
-revision=$(git rev-parse --short HEAD)
-dirty=false
-[[ -z $(git status --porcelain -- . ':!docs') ]] || dirty=true
-cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
-if grep -qw avx512f /proc/cpuinfo; then vector=AVX-512; elif grep -qw avx2 /proc/cpuinfo; then vector=AVX2; else vector="neither AVX2 nor AVX-512"; fi
-python3 - "$figures" "$output" "$revision" "$dirty" "$cpu, $vector" "$elements" "$rounds" "$core" <<'PY'
+python3 - "$figures" "$output" "$record" "$elements" "$rounds" "$core" <<'PY'
 import json, statistics, sys
-figures, output, revision, dirty, cpu, elements, rounds, core = sys.argv[1:]
+figures, output, record, elements, rounds, core = sys.argv[1:]
+record = json.loads(record)
 runs = {}
 for line in open(figures):
     compiler, shift, build, name, ns = line.split()
     runs.setdefault((compiler, build, name, int(shift)), []).append(float(ns))
 rows = [{"compiler": c, "build": b, "pass": p, "offset": o, "ns_per_element": round(statistics.median(v), 3)}
         for (c, b, p, o), v in sorted(runs.items())]
-import datetime
-record = {"revision": revision, "dirty": dirty == "true", "date": datetime.date.today().isoformat(),
-          "cpu": cpu, "command": "scripts/code_placement.sh " + rounds, "elements": int(elements),
-          "repetitions": int(rounds), "core": int(core), "rows": rows}
+record.update({"elements": int(elements), "repetitions": int(rounds), "core": int(core), "rows": rows})
 with open(output, "w") as f:
     json.dump(record, f, indent=1)
     f.write("\n")
-print(f"{revision}{' (uncommitted changes)' if dirty == 'true' else ''}, {cpu}, 2^27 elements, "
+print(f"{record['revision']}{' (uncommitted changes)' if record['dirty'] else ''}, {record['cpu']}, 2^27 elements, "
       f"medians of {rounds} rounds, ns per element, fastest and slowest of 16 shifts:")
 for c in ("g++", "clang++"):
     for p in ("backward", "stack"):

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes every table of docs/performance.md, and its growth plot, from runs
 # of this tree: builds what the runs need (scripts/measure_build.sh, every
-# option spelled out, in build-compare/), then runs each measurement, each
+# option spelled out, in build-compare/; the placement step makes its own
+# g++ and clang++ builds), then runs each measurement, each
 # full-size or timing step alone under the machine's heavy lock:
 #   whole_run    the program against the plain build, five alternating
 #                pairs (compare_whole_run.sh, which takes the lock per pair);
@@ -21,8 +22,9 @@
 # record with its revision, CPU, date and command (scripts/run_record.py),
 # and the tables (scripts/perf_tables.py) and docs/growth.png
 # (scripts/plot_growth.py, gnuplot) made from them. A step that fails ends
-# the script with the data files as they were, and so does a change to the
-# tree outside docs/ while it runs. Steps named on the command line run
+# the script with docs/runs.json and docs/bench.json as they were, and so
+# does a change to the tree outside docs/ while it runs; the placement step
+# writes docs/placement.json itself as it ends. Steps named on the command line run
 # alone, the other records left as they are: for a step measured again.
 # Needs the run's memory (README.md) and, all steps, about 25 minutes on the
 # machine docs/performance.md names (the placement step about ten, the

@@ -1,5 +1,6 @@
 // Moves the code linked after this object SPANS_CODE_SHIFT bytes past a
-// 64-byte boundary: the plain copies next, then the program's libraries.
+// 64-byte boundary: the plain copies and the unaligned passes next, then
+// the program's libraries.
 // Each function still lands where its own alignment lets the linker put it,
 // as in any build of the program, so the shift shows whether the place the
 // linker picks changes a loop's speed.

@@ -9,13 +9,13 @@ namespace spans {
 // Before a load may run ahead of older stores, the CPU compares part of
 // their addresses first (on x86 the low 12 bits at least), and a match costs
 // the load its head start even where the full addresses differ (4 KiB
-// aliasing; docs/performance.md measures it on both passes). Two large
+// aliasing). Two large
 // blocks from allocateBlock start at the same offset into a page (a huge
 // page's start, Windows's 64 KiB granularity, a mapping's first page plus
 // malloc's header), so element j of one and element j of the other always
-// match there, and both passes load a temperature right after storing the
-// span count of its index: the backward scan arr[i] for element i + 1 after
-// result[i], the stack pass arr[i - 1] after result[i - 1].
+// match there, and the backward scan loads a temperature right after
+// storing the span count of its index: arr[i], the first it walks for
+// element i + 1, after result[i].
 
 // The span of low address bits the CPU compares, and how far into it a
 // staggered block starts: half of it, so that the elements of two arrays

@@ -18,19 +18,19 @@ inline std::int32_t choose(std::int32_t mask, std::int32_t a, std::int32_t b) {
 }
 
 // The loop is shaped by what each element waits on. On random input the top
-// entry is discarded about every other element, at random, so a branch on
-// that comparison mispredicts about once per element, and the walk down the
+// entry is discarded about every other element, at random, so a discard
+// loop's branch mispredicts about once per element, and the walk down the
 // stack after it waits on two dependent loads (an entry, then its
 // temperature). So the top entry (always i - 1 once it is pushed) and the
 // entry under it are mirrored in registers: after a push the entry under the
 // top is the one the discards stopped at, already at hand. The first
 // comparison and its discard are then made without a branch and without a
-// load, and only an element that discards two or more entries, about one
-// in four, takes the loop, whose first entry was loaded before the
-// comparisons. Every comparison is still one of arr[i] with the stack's
-// current top, and every discard lowers the record's top. `__restrict` on
-// the record lets the compiler keep top, data and n in registers: nothing
-// else here points into the record or its block.
+// load, and only an element that discards two or more entries, about one in
+// four, takes the loop, starting from the entry two below the top. Every
+// comparison is still one of arr[i] with the stack's current top, and every
+// discard lowers the record's top. `__restrict` on the record lets the
+// compiler keep top, data and n in registers: nothing else here points into
+// the record or its block.
 void sweep(const std::int32_t* __restrict arr, std::int32_t n, std::int32_t* __restrict result,
            stack* __restrict s) {
   if (n <= 0) {
@@ -43,8 +43,8 @@ void sweep(const std::int32_t* __restrict arr, std::int32_t n, std::int32_t* __r
   std::int32_t belowValue = kNeverColder;
   for (std::int32_t i = 1; i < n; ++i) {
     const std::int32_t x = arr[i];
-    // The entry two below the top, read ahead for the loop; index 0 stands
-    // in where there is none (the stack always holds i - 1 here).
+    // The entry two below the top, where the loop starts; index 0 stands in
+    // where there is none (the stack always holds i - 1 here).
     const std::int32_t third = s->data[s->top >= 2 ? s->top - 2 : 0];
     const std::int32_t thirdValue = arr[third];
     const std::int32_t discard = -static_cast<std::int32_t>(topValue < x);

@@ -6,8 +6,9 @@
 // A fixed-capacity stack of 32-bit integers in one heap block. Running out
 // of room or popping an empty stack is a programming error the caller cannot
 // recover from, so both end the process. The operations are inline: the
-// stack-based pass calls push once per element and top on every test of
-// its discard loop (pop and stackEmpty complete the interface).
+// stack-based pass calls push once per element and top from its third
+// discard of an element on, and lowers top itself (pop and stackEmpty
+// complete the interface).
 
 // The exits' statuses are the program's own, kStatusStackOverflow,
 // kStatusStackUnderflow and kStatusCannotRun (messages/exitStatuses.h).

@@ -1,7 +1,8 @@
 # Fails unless the code section of each pass's object asks for 64-byte
 # alignment: the build setting that keeps each pass's loops in the same
 # fetch blocks wherever the linker puts it (src/CMakeLists.txt). Without it
-# the sections ask for 16 bytes, and a pass's speed depends on its address.
+# the sections ask for 16 bytes, and where a pass's loops fall in those
+# blocks depends on where the linker puts it.
 # Run as cmake -DREADELF=<readelf> -DOBJECTS=<a;b> -P code_alignment.cmake
 # for ELF objects, or with -DOBJDUMP=<GNU objdump> for others (PE), whose
 # readelf there is none.
