@@ -22,8 +22,20 @@ trap 'rm -f "$err" "$status"' EXIT
 # Standard error passes through as it comes, copied for the check below.
 { { wine "$@"; echo $? >"$status"; } 2>&1 1>&3 | tee "$err" >&2; } 3>&1
 
+code=$(<"$status")
 failed=$(grep -m 1 "failed to map the shared user data" "$err")
 if [[ -n $failed ]]; then
   echo "[  SKIPPED ] wine did not start a process of ${1##*/} ${*:2}: ${failed#*:virtual:}"
+elif ((code != 0)); then
+  # wine's other early ends (a signal, a status passed on from a wineserver
+  # that failed to start, an ERR on a channel the preset silences) leave
+  # nothing of their own on either stream, and a program killed early loses
+  # what its C runtime had buffered: this line names at least how it ended.
+  if ((code > 128)); then
+    how="was killed by signal $((code - 128)) (SIG$(kill -l $((code - 128)) 2>/dev/null))"
+  else
+    how="ended with status $code"
+  fi
+  echo "wine_start.sh: ${1##*/}${2:+ ${*:2}} $how" >&2
 fi
-exit "$(<"$status")"
+exit "$code"
