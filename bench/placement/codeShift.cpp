@@ -12,13 +12,13 @@
 #define SPANS_TEXT(x) #x
 #define SPANS_NUMBER(x) SPANS_TEXT(x)
 
+// Nothing else is in this file, so the plain .text directive (not
+// .pushsection, which the PE assembler lacks) leaves no section behind.
 #if SPANS_CODE_SHIFT > 0
-asm(".pushsection .text\n"
+asm(".text\n"
     ".balign 64\n"
-    ".skip " SPANS_NUMBER(SPANS_CODE_SHIFT) ", 0xcc\n"
-    ".popsection\n");
+    ".skip " SPANS_NUMBER(SPANS_CODE_SHIFT) ", 0xcc\n");
 #else
-asm(".pushsection .text\n"
-    ".balign 64\n"
-    ".popsection\n");
+asm(".text\n"
+    ".balign 64\n");
 #endif
