@@ -14,7 +14,8 @@
 # build's fastest and slowest figure across the shifts.
 #   scripts/code_placement.sh [rounds] [output]   (default 3, docs/placement.json)
 # Environment: SPANS_PLACEMENT_CORE, the core to pin to (default the last).
-# Needs about 2.5 GB of memory; takes about 3 minutes a round here.
+# Needs about 2.5 GB of memory; takes about 4 to 5 minutes a round here,
+# after the two builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-3}
